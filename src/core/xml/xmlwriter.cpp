@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "xml/xmlwriter.h"
+
+#include <cassert>
+
+namespace vantrel {
+
+XmlWriter::XmlWriter()
+{
+    m_out.reserve(4096);
+    m_out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+}
+
+void XmlWriter::beginLine()
+{
+    m_out += "\r\n";
+    m_out.append(2 * m_open.size(), ' ');
+}
+
+void XmlWriter::closeOpenStartTag()
+{
+    if (m_startTagOpen) {
+        m_out += '>';
+        m_startTagOpen = false;
+    }
+    if (!m_open.empty())
+        m_open.back().hasChildren = true;
+}
+
+void XmlWriter::startElement(std::string_view name)
+{
+    closeOpenStartTag();
+    beginLine();
+    m_out += '<';
+    m_out += name;
+    m_open.push_back({std::string(name), false});
+    m_startTagOpen = true;
+}
+
+void XmlWriter::attribute(std::string_view name, std::string_view value)
+{
+    assert(m_startTagOpen);
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    appendEscapedAttribute(m_out, value);
+    m_out += '"';
+}
+
+void XmlWriter::endElement()
+{
+    assert(!m_open.empty());
+    Open open = std::move(m_open.back());
+    m_open.pop_back();
+    if (m_startTagOpen) {
+        m_out += "/>";
+        m_startTagOpen = false;
+        return;
+    }
+    beginLine();
+    m_out += "</";
+    m_out += open.name;
+    m_out += '>';
+}
+
+void XmlWriter::textElement(std::string_view name, std::string_view text)
+{
+    closeOpenStartTag();
+    beginLine();
+    m_out += '<';
+    m_out += name;
+    if (text.empty()) {
+        m_out += "/>";
+        return;
+    }
+    m_out += '>';
+    appendEscapedText(m_out, text);
+    m_out += "</";
+    m_out += name;
+    m_out += '>';
+}
+
+void XmlWriter::appendEscapedText(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void XmlWriter::appendEscapedAttribute(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+} // namespace vantrel
