@@ -35,11 +35,41 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::string_view bytes, int& error)
+/// An open descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        close();
+        m_fd = fd;
+    }
+    /// Closes now, returning the error close reports (0 when none).
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAllAt(int fd, std::string_view bytes, int& error)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -53,6 +83,41 @@ bool writeAll(int fd, std::string_view bytes, int& error)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+/// Puts `bytes` into the open file itself, for when another name shares it or the folder takes
+/// no new files. Not atomic; if the write fails, the old content is put back when it could be
+/// read beforehand.
+int writeInPlace(int fd, const std::string& target, std::string_view bytes)
+{
+    std::string old;
+    bool haveOld = false;
+    try {
+        old = readWholeFile(target, XmlDocument::MaxFileSize);
+        haveOld = true;
+    } catch (const FileError&) {
+        // Writable but not readable: nothing to put back if the write fails.
+    }
+    // Overwriting before truncating keeps the old blocks allocated, so putting the old content
+    // back needs no space the file did not already have.
+    int error = 0;
+    if (writeAllAt(fd, bytes, error) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+        ::fsync(fd) == 0)
+        return 0;
+    if (error == 0)
+        error = errno;
+    if (haveOld) {
+        int ignored = 0;
+        if (writeAllAt(fd, old, ignored))
+            (void)!::ftruncate(fd, static_cast<off_t>(old.size()));
+        ::fsync(fd);
+    }
+    return error;
+}
+
+bool folderRefusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 } // namespace
@@ -71,56 +136,96 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
             std::free(resolved);
         }
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    mode_t mode = 0666;
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        failCreate(path, errno);
+
+    // A file that is there is saved only if it could be written directly: the rename below
+    // must not get round its permissions. The descriptor also serves the writes in place.
+    Fd direct;
+    mode_t mode = 0666;
     if (exists) {
         if (S_ISDIR(existing.st_mode))
             failCreate(path, EISDIR);
+        // Renaming over a pipe or a device would put a plain file in its place.
+        if (!S_ISREG(existing.st_mode))
+            throw FileError("Cannot create file \"" + path + "\". It is not a regular file.");
+        direct.reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+        if (direct.get() < 0)
+            failCreate(path, errno);
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
     }
+    const auto inPlace = [&] {
+        int error = writeInPlace(direct.get(), target, bytes);
+        if (error == 0)
+            error = direct.close();
+        if (error != 0)
+            failCreate(path, error);
+    };
+    // Replacing one name of a hard-linked file would part it from the others.
+    if (exists && existing.st_nlink > 1)
+        return inPlace();
 
-    std::string pattern = target + ".XXXXXX";
+    // A short fixed name, so a file whose name is already as long as allowed can be saved.
+    const std::string folder = folderOf(target);
+    std::string pattern = (folder == "/" ? "" : folder) + "/.vantrel-XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        failCreate(path, errno);
+    const int tempFd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (tempFd < 0) {
+        const int error = errno;
+        // A shared folder may take no new files while its files stay writable.
+        if (exists && folderRefusesNewFiles(error))
+            return inPlace();
+        failCreate(path, error);
+    }
+    Fd fd(tempFd);
     const std::string tempPath(temp.data());
 
     int error = 0;
-    bool ok = writeAll(fd, bytes, error);
-    if (ok && ::fchmod(fd, mode) != 0) {
+    bool ok = writeAllAt(fd.get(), bytes, error);
+    // Owner first: changing it may clear set-id bits the mode then restores. Only a privileged
+    // process may hand the file to someone else; otherwise it stays with whoever saves it.
+    if (ok && exists && ::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0 &&
+        errno != EPERM) {
         error = errno;
         ok = false;
     }
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && ::fchmod(fd.get(), mode) != 0) {
         error = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
+    if (ok && ::fsync(fd.get()) != 0) {
         error = errno;
         ok = false;
     }
+    if (const int closeError = fd.close(); closeError != 0 && ok) {
+        error = closeError;
+        ok = false;
+    }
+    bool renameRefused = false;
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
         ok = false;
+        renameRefused = error == EACCES || error == EPERM;
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
+        // A folder with the sticky bit lets only a file's owner replace it, though others may
+        // be allowed to write it.
+        if (exists && renameRefused)
+            return inPlace();
         failCreate(path, error);
     }
     // The rename is durable only once the folder itself is on disk.
-    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
 }
 
 std::string readWholeFile(const std::string& path, std::size_t maxSize)
@@ -128,7 +233,8 @@ std::string readWholeFile(const std::string& path, std::size_t maxSize)
     const auto failOpen = [&](const std::string& why) -> FileError {
         return FileError("Cannot open file \"" + path + "\". " + why);
     };
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw failOpen(reason(errno));
     struct stat info {};
@@ -141,14 +247,17 @@ std::string readWholeFile(const std::string& path, std::size_t maxSize)
         ::close(fd);
         throw failOpen(reason(EISDIR));
     }
-    std::string data;
-    if (S_ISREG(info.st_mode)) {
-        if (static_cast<std::size_t>(info.st_size) > maxSize) {
-            ::close(fd);
-            throw failOpen("The file is larger than " + std::to_string(maxSize >> 20) + " MiB.");
-        }
-        data.reserve(static_cast<std::size_t>(info.st_size));
+    // A pipe or a device has no end to read to, or none worth waiting for.
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw failOpen("It is not a regular file.");
     }
+    if (static_cast<std::size_t>(info.st_size) > maxSize) {
+        ::close(fd);
+        throw failOpen("The file is larger than " + std::to_string(maxSize >> 20) + " MiB.");
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(info.st_size));
     char buf[65536];
     while (true) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

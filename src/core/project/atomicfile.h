@@ -7,13 +7,16 @@
 namespace vantrel {
 
 /// Replaces the file at `path` with `bytes` so that the old file survives any failure: the bytes
-/// go to a temporary file in the same folder, which is flushed to disk and then renamed over the
-/// target, and the folder is synced. On failure the temporary file is removed, the old file is
-/// untouched, and FileError("Cannot create file "<path>". <reason>") is thrown.
+/// go to a temporary file in the same folder, which is flushed to disk, given the old file's
+/// permissions and (where allowed) owner, and renamed over the target; then the folder is synced.
+/// A symbolic link is followed to the file it names. A file this process may not write is not
+/// replaced. A file with other hard links, or in a folder that takes no new files, is written in
+/// place instead, which is not atomic. On failure no temporary file remains, the old file is left
+/// as it was, and FileError("Cannot create file "<path>". <reason>") is thrown.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
-/// Reads a whole file; FileError("Cannot open file "<path>". <reason>") when it cannot be read.
-/// Files over `maxSize` bytes are refused.
+/// Reads a whole regular file; FileError("Cannot open file "<path>". <reason>") when it cannot be
+/// read. Files over `maxSize` bytes, pipes and devices are refused without waiting on them.
 std::string readWholeFile(const std::string& path, std::size_t maxSize);
 
 } // namespace vantrel

@@ -110,7 +110,11 @@ std::string Project::toFileBytes()
                                static_cast<std::size_t>(m_scenarios.yearRowCount());
     XmlWriter xml(4096 + 700 * static_cast<std::size_t>(m_elements.count()) + 32 * values);
     xml.textElement("Version", "1.0");
+    // Writing the list section clears its flag, but taking the bytes is not saving them: the
+    // project counts as saved only once `save` has put them on disk.
+    const bool elementsDirty = m_elements.isDirty();
     m_elements.writeToXml(xml);
+    m_elements.setIsDirty(elementsDirty);
     m_scenarios.writeToXml(xml);
     m_graphics.writeToXml(xml);
     writeActionsGridSection(xml, m_costCols);
@@ -120,15 +124,8 @@ std::string Project::toFileBytes()
 
 void Project::save(const std::string& path)
 {
-    // Writing the list section clears its flag; a failed write must leave every flag set.
-    const bool wasDirty = m_elements.isDirty();
-    const std::string bytes = toFileBytes();
-    try {
-        writeFileAtomically(path, bytes);
-    } catch (...) {
-        m_elements.setIsDirty(wasDirty);
-        throw;
-    }
+    // Neither step touches the flags, so a failure anywhere leaves them as they were.
+    writeFileAtomically(path, toFileBytes());
     clearDirtyFlags();
 }
 

@@ -38,10 +38,10 @@ public:
     /// As `open`, from bytes already in memory; `name` is used in messages.
     static std::unique_ptr<Project> openBytes(std::string_view bytes, const std::string& name);
 
-    /// The whole project as file bytes, sections in their fixed order.
+    /// The whole project as file bytes, sections in their fixed order; the dirty flags stay.
     std::string toFileBytes();
-    /// Writes the project to `path` without ever harming the existing file, then clears the
-    /// dirty flags. Throws FileError("Cannot create file ...") and leaves the flags on failure.
+    /// Writes the project to `path` as writeFileAtomically does, then clears the dirty flags.
+    /// Throws FileError("Cannot create file ...") and leaves the flags on failure.
     void save(const std::string& path);
 
     ElementsList& elements() { return m_elements; }
