@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile or damaged input, and saves that fail: the program must neither crash nor lose work.
+#include "casename.h"
 #include "project/project.h"
 #include "projectfixtures.h"
 #include "testsupport.h"
 #include "xml/xmldocument.h"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -175,7 +181,18 @@ TEST(HostileInput, MoreElementsOrScenariosThanMemoryAllowsAreRefused)
     EXPECT_THROW(Project::openBytes(manyScenarios, "scenarios.pathway"), FileError);
 }
 
-// --- Saving ------------------------------------------------------------------------------------
+// --- Saving and opening files ------------------------------------------------------------------
+
+constexpr uid_t kNobody = 65534;
+constexpr int kAllFlags = 0b11111;
+
+/// The five unsaved-changes flags, one bit each.
+int dirtyFlags(const Project& p)
+{
+    return int(p.elements().isDirty()) | int(p.scenarios().scenarioIsDirty()) << 1 |
+           int(p.graphicsSettingIsDirty()) << 2 | int(p.actionGridIsDirty()) << 3 |
+           int(p.benefits().isDirty()) << 4;
+}
 
 class SafeSave : public testing::Test {
 protected:
@@ -185,7 +202,15 @@ protected:
         test::writeFile(target, oldBytes);
         ::chmod(target.c_str(), 0640);
         project = test::makeConditionProject();
+        project->elements().setIsDirty(true);
+        project->scenarios().setScenarioIsDirty(true);
+        project->setGraphicsSettingIsDirty(true);
+        project->setActionGridIsDirty(true);
+        project->benefits().setIsDirty(true);
     }
+    // Cases may leave the folder read-only; it must still be removable.
+    void TearDown() override { ::chmod(dir.path().c_str(), 0700); }
+
     /// Files in the folder other than the target (temporary files left behind).
     std::vector<std::string> strayFiles() const
     {
@@ -195,26 +220,6 @@ protected:
                 names.push_back(entry.path().filename().string());
         return names;
     }
-    /// Saves to `path` and expects the "Cannot create file" message.
-    void expectCreateError(const std::string& path)
-    {
-        try {
-            project->save(path);
-            ADD_FAILURE() << "save to " << path << " succeeded";
-        } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + path + "\". ", 0), 0u)
-                << e.what();
-        }
-    }
-    void expectFailedSave(const std::string& path)
-    {
-        ASSERT_TRUE(project->isModified());
-        expectCreateError(path);
-        EXPECT_EQ(test::readFile(target), oldBytes);
-        EXPECT_TRUE(strayFiles().empty());
-        EXPECT_TRUE(project->isModified());
-        EXPECT_TRUE(project->elements().isDirty());
-    }
 
     test::TempDir dir;
     fs::path target;
@@ -222,15 +227,246 @@ protected:
     std::unique_ptr<Project> project;
 };
 
-TEST_F(SafeSave, ReplacesTheFileKeepsItsPermissionsAndLeavesNothingBehind)
+/// What the checks see of a file; the inode only tells hard links apart.
+struct FileState {
+    ino_t inode = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    nlink_t links = 0;
+    std::string bytes;
+    bool operator==(const FileState& o) const
+    {
+        return mode == o.mode && owner == o.owner && group == o.group && links == o.links &&
+               bytes == o.bytes;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const FileState& f)
+    {
+        return out << "mode " << std::oct << f.mode << std::dec << ", owner " << f.owner << ":"
+                   << f.group << ", links " << f.links << ", " << f.bytes.size() << " bytes";
+    }
+};
+
+std::map<std::string, FileState> snapshot(const fs::path& folder)
 {
-    project->save(target.string());
-    EXPECT_EQ(test::readFile(target), project->toFileBytes());
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_TRUE(strayFiles().empty());
-    EXPECT_FALSE(project->isModified());
+    std::map<std::string, FileState> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        FileState f{st.st_ino, st.st_mode, st.st_uid, st.st_gid, st.st_nlink, {}};
+        if (S_ISREG(st.st_mode))
+            f.bytes = test::readFile(entry.path());
+        files[entry.path().filename().string()] = f;
+    }
+    return files;
 }
+
+enum class Act { Save, Open };
+enum class Who { Anyone, OrdinaryUser, RootOnly };
+enum class Outcome { Saved, Refused };
+
+struct FileCase {
+    const char* name;
+    /// Prepares the folder, which holds the old project `target`; returns the path to act on.
+    fs::path (*arrange)(const fs::path& dir, const fs::path& target);
+    Act act;
+    /// OrdinaryUser: run as an unprivileged user when the tests run as root.
+    Who who;
+    Outcome outcome;
+    /// Files may grow to 1000 bytes only, which the project's bytes exceed.
+    bool smallFileLimit = false;
+    friend void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+/// What the save or open did, as the child process reports it through its exit code.
+const char* const kResults[] = {"saved", "refused with the message, flags kept",
+                                "refused with another message", "flags wrong afterwards",
+                                "could not become an ordinary user"};
+
+int attempt(const FileCase& row, Project& project, const std::string& path)
+{
+    try {
+        if (row.act == Act::Open) {
+            Project::open(path);
+            return 0;
+        }
+        project.save(path);
+        return dirtyFlags(project) == 0 ? 0 : 3;
+    } catch (const FileError& e) {
+        const std::string what = e.what();
+        const bool expected =
+            row.act == Act::Save
+                ? what.rfind("Cannot create file \"" + path + "\". ", 0) == 0
+                : what == "Cannot open file \"" + path + "\". It is not a regular file.";
+        if (!expected) {
+            std::fprintf(stderr, "%s\n", what.c_str());
+            return 2;
+        }
+        return dirtyFlags(project) == kAllFlags ? 1 : 3;
+    }
+}
+
+/// Runs the row in a child process, which a save or open that waits forever cannot stall.
+std::string runInChild(const FileCase& row, Project& project, const std::string& path, bool drop)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(10);
+        if (drop &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(4);
+        if (row.smallFileLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit small {
+                1000, 1000
+            };
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ::_exit(attempt(row, project, path));
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return "not run";
+    if (WIFSIGNALED(status))
+        return std::string("stopped by signal ") + strsignal(WTERMSIG(status));
+    const int code = WEXITSTATUS(status);
+    return code < 5 ? kResults[code] : "exit code " + std::to_string(code);
+}
+
+void chownTree(const fs::path& folder, uid_t user)
+{
+    ASSERT_EQ(::lchown(folder.c_str(), user, user), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), user, user), 0);
+}
+
+class SafeFile : public SafeSave, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(SafeFile, ChangesOnlyTheSavedFileOrNothing)
+{
+    const FileCase& row = GetParam();
+    const bool root = ::geteuid() == 0;
+    if (row.who == Who::RootOnly && !root)
+        GTEST_SKIP() << "only root may do this";
+    const bool drop = row.who == Who::OrdinaryUser && root;
+    if (drop)
+        chownTree(dir.path(), kNobody);
+    const fs::path path = row.arrange(dir.path(), target);
+    const auto before = snapshot(dir.path());
+
+    const std::string result = runInChild(row, *project, path.string(), drop);
+
+    const auto after = snapshot(dir.path());
+    if (row.outcome == Outcome::Refused) {
+        EXPECT_EQ(result, kResults[1]);
+        EXPECT_EQ(after, before);
+        return;
+    }
+    EXPECT_EQ(result, kResults[0]);
+    // The saved name, and every other name of the same file, hold the new bytes; the file keeps
+    // its permissions, owner and links; nothing else appears or changes.
+    const std::string name = path.filename().string();
+    auto expected = before;
+    const auto old = before.find(name);
+    ASSERT_NE(old, before.end());
+    for (auto& [n, f] : expected)
+        if (f.inode == old->second.inode)
+            f.bytes = project->toFileBytes();
+    EXPECT_EQ(after, expected);
+}
+
+fs::path theTarget(const fs::path&, const fs::path& target)
+{
+    return target;
+}
+
+fs::path readOnlyTarget(const fs::path&, const fs::path& target)
+{
+    ::chmod(target.c_str(), 0444);
+    return target;
+}
+
+fs::path readOnlyFolder(const fs::path& dir, const fs::path& target)
+{
+    ::chmod(dir.c_str(), 0555);
+    return target;
+}
+
+const FileCase kFileCases[] = {
+    {"PermissionsKept", theTarget, Act::Save, Who::Anyone, Outcome::Saved},
+    {"OwnerAndGroupKept",
+     [](const fs::path&, const fs::path& target) {
+         if (::geteuid() == 0)
+             (void)!::chown(target.c_str(), kNobody, kNobody);
+         return target;
+     },
+     Act::Save, Who::Anyone, Outcome::Saved},
+    {"ReadOnlyFileNotReplaced", readOnlyTarget, Act::Save, Who::OrdinaryUser, Outcome::Refused},
+    {"ReadOnlyFileSavedByRoot", readOnlyTarget, Act::Save, Who::RootOnly, Outcome::Saved},
+    {"HardLinkWrittenInPlace",
+     [](const fs::path& dir, const fs::path& target) {
+         fs::create_hard_link(target, dir / "second.pathway");
+         return target;
+     },
+     Act::Save, Who::Anyone, Outcome::Saved},
+    {"LongestNameSavedBack",
+     [](const fs::path& dir, const fs::path& target) {
+         const auto path = dir / (std::string(255 - 8, 'n') + ".pathway");
+         fs::rename(target, path);
+         return path;
+     },
+     Act::Save, Who::Anyone, Outcome::Saved},
+    {"ReadOnlyFolderFileWrittenInPlace", readOnlyFolder, Act::Save, Who::OrdinaryUser,
+     Outcome::Saved},
+    {"ReadOnlyFolderNewFileRefused",
+     [](const fs::path& dir, const fs::path& target) {
+         readOnlyFolder(dir, target);
+         return dir / "new.pathway";
+     },
+     Act::Save, Who::OrdinaryUser, Outcome::Refused},
+    {"StickyFolderOthersFileWrittenInPlace",
+     [](const fs::path& dir, const fs::path& target) {
+         // Anyone may write the file, but only its owner may replace it.
+         ::chmod(dir.c_str(), 01777);
+         (void)!::chown(dir.c_str(), 0, 0);
+         (void)!::chown(target.c_str(), 0, 0);
+         ::chmod(target.c_str(), 0666);
+         return target;
+     },
+     Act::Save, Who::OrdinaryUser, Outcome::Saved},
+    {"MissingFolderRefused",
+     [](const fs::path& dir, const fs::path&) { return dir / "missing" / "new.pathway"; },
+     Act::Save, Who::Anyone, Outcome::Refused},
+    {"ParentThatIsAFileRefused",
+     [](const fs::path&, const fs::path& target) { return target / "inside.pathway"; }, Act::Save,
+     Who::Anyone, Outcome::Refused},
+    {"NameTooLongRefused",
+     [](const fs::path& dir, const fs::path&) {
+         return dir / (std::string(300, 'n') + ".pathway");
+     },
+     Act::Save, Who::Anyone, Outcome::Refused},
+    {"FileSizeLimitMidWriteRefused", theTarget, Act::Save, Who::Anyone, Outcome::Refused, true},
+    {"FileSizeLimitMidWriteInPlaceRefused",
+     [](const fs::path& dir, const fs::path& target) {
+         fs::create_hard_link(target, dir / "second.pathway");
+         return target;
+     },
+     Act::Save, Who::Anyone, Outcome::Refused, true},
+    {"NamedPipeNotReplaced",
+     [](const fs::path& dir, const fs::path&) {
+         ::mkfifo((dir / "pipe.pathway").c_str(), 0644);
+         return dir / "pipe.pathway";
+     },
+     Act::Save, Who::Anyone, Outcome::Refused},
+    {"NamedPipeNotWaitedOn",
+     [](const fs::path& dir, const fs::path&) {
+         ::mkfifo((dir / "pipe.pathway").c_str(), 0644);
+         return dir / "pipe.pathway";
+     },
+     Act::Open, Who::Anyone, Outcome::Refused},
+};
+
+INSTANTIATE_TEST_SUITE_P(SafeFiles, SafeFile, testing::ValuesIn(kFileCases), test::CaseName{});
 
 TEST_F(SafeSave, SymbolicLinkKeepsPointingAtTheSavedProject)
 {
@@ -240,16 +476,6 @@ TEST_F(SafeSave, SymbolicLinkKeepsPointingAtTheSavedProject)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::readFile(target), project->toFileBytes());
     EXPECT_EQ(strayFiles(), std::vector<std::string>{"link.pathway"});
-}
-
-TEST_F(SafeSave, ParentThatIsAFileFails)
-{
-    expectFailedSave((target / "inside.pathway").string());
-}
-
-TEST_F(SafeSave, NameTooLongFails)
-{
-    expectFailedSave((dir.path() / (std::string(300, 'n') + ".pathway")).string());
 }
 
 TEST_F(SafeSave, TargetThatIsAFolderFails)
@@ -263,23 +489,6 @@ TEST_F(SafeSave, TargetThatIsAFolderFails)
         EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos);
     }
     EXPECT_EQ(test::readFile(target), oldBytes);
-}
-
-TEST_F(SafeSave, FileSizeLimitMidWriteLeavesTheOldFile)
-{
-    // Root passes permission checks, but not a file-size limit.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    expectCreateError(target.string());
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(test::readFile(target), oldBytes);
-    EXPECT_TRUE(strayFiles().empty());
-    EXPECT_TRUE(project->isModified());
 }
 
 } // namespace
