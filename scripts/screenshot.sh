@@ -2,10 +2,22 @@
 # Takes docs/screenshot.png: the main window on the bundled condition-based example with one
 # pathway selected, so the handles, the highlighted chain and the properties show. Renders on
 # Qt's offscreen platform, so it needs no display. Usage: scripts/screenshot.sh [BUILD-FOLDER]
+#
+# The screenshot tool lives with the GUI tests, so the folder is configured with tests on and only
+# that tool is built. Without a folder it uses build-ci, the folder of scripts/test.sh, with the
+# same options; scripts/run.sh's folder "build" has tests off and is left alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-"$root/scripts/build.sh" "$build" -DVANTREL_BENCH=OFF
+"$root/scripts/setup.sh"
+if [ $# -gt 0 ]; then
+  build=$1
+  options=(-DVANTREL_TESTS=ON)
+else
+  build=$root/build-ci
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON -DVANTREL_TESTS=ON)
+fi
+cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$build" --target vantrel_screenshot -j "$(nproc 2>/dev/null || echo 2)"
 QT_QPA_PLATFORM=offscreen "$build/tests/gui/vantrel_screenshot" \
   "$root/examples/coastal-town.pathway" "$root/docs/screenshot.png" "Dikes with floating homes"
 echo "Wrote $root/docs/screenshot.png"

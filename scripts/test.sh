@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every check that CI runs:
 #   1. formatting of the sources (clang-format, the committed .clang-format);
-#   2. the test suite, warnings as errors;
+#   2. the test suite, warnings as errors (a run that finds no test fails);
 #   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. the project-reader fuzzer for a bounded time (VANTREL_FUZZ_SECONDS, default 60).
 set -euo pipefail
@@ -21,7 +21,7 @@ fi | xargs -0 -r clang-format --dry-run -Werror
 
 echo "== Tests"
 "$root/scripts/build.sh" "$root/build-ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WERROR=ON
-ctest --test-dir "$root/build-ci" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build-ci" --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON \
@@ -29,7 +29,7 @@ echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions="$root/scripts/asan.supp" \
 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Fuzzing the project reader"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

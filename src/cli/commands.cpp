@@ -2,9 +2,11 @@
 #include "commands.h"
 
 #include "project/project.h"
+#include "projectjson.h"
 #include "rendercommand.h"
 
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -12,25 +14,9 @@ namespace vantrel::cli {
 
 namespace {
 
-const char* kindOf(const Element& e)
-{
-    if (e.isPrimaryElement())
-        return "action";
-    return e.combinationType() == CombinationType::Sequence ? "sequence" : "combine";
-}
-
 const char* typeName(PathwayType type)
 {
     return type == PathwayType::TimeBased ? "time based" : "condition based";
-}
-
-/// Number of tipping-year columns: tipping-time columns of a time-based project, scenarios of a
-/// condition-based one.
-int timeColumnCount(const Project& p)
-{
-    return p.elements().pathwayType() == PathwayType::TimeBased
-               ? p.elements().tippingTimeValuesCount()
-               : p.scenarios().scenarioCount();
 }
 
 std::vector<std::int32_t> definedYears(const ScenarioTable& s, int scenario)
@@ -40,76 +26,6 @@ std::vector<std::int32_t> definedYears(const ScenarioTable& s, int scenario)
         if (s.definedValue(scenario, static_cast<std::int32_t>(y)))
             years.push_back(static_cast<std::int32_t>(y));
     return years;
-}
-
-/// JSON string literal; bytes that are not valid UTF-8 become U+FFFD so the output stays valid.
-std::string jsonString(const std::string& s)
-{
-    std::string out = "\"";
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-            }
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool valid = len > 0 && i + len <= s.size();
-        for (std::size_t k = 1; valid && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            valid = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (valid) {
-            static constexpr std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = cp >= minimum[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (valid) {
-            out.append(s, i, len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    out += '"';
-    return out;
 }
 
 /// CSV field: quoted when it holds a comma, a quote or a line break.
@@ -152,7 +68,7 @@ void printInfoText(const Project& p, const std::string& path, std::ostream& out)
     out << "Elements: " << list.count() << "\n";
     for (int i = 0; i < list.count(); ++i) {
         const Element& e = list.elements(i);
-        out << "  " << e.id() << ": " << e.caption() << " [" << kindOf(e) << "]"
+        out << "  " << e.id() << ": " << e.caption() << " [" << elementKind(e) << "]"
             << " predecessor " << e.predecessorId();
         if (!e.isPrimaryElement())
             out << ", second " << e.combinationSecondId();
@@ -176,55 +92,6 @@ void printInfoText(const Project& p, const std::string& path, std::ostream& out)
             out << ' ' << y;
         out << "\n";
     }
-    for (const auto& w : p.warnings())
-        out << "Note: " << w << "\n";
-}
-
-void printInfoJson(const Project& p, const std::string& path, std::ostream& out)
-{
-    const ElementsList& list = p.elements();
-    const ScenarioTable& scenarios = p.scenarios();
-    const bool timeBased = list.pathwayType() == PathwayType::TimeBased;
-    out << "{\n  \"file\": " << jsonString(path) << ",\n  \"projectType\": \""
-        << (timeBased ? "timebased" : "conditionbased") << "\",\n  \"beginYear\": " << p.beginYear()
-        << ",\n  \"endYear\": " << p.endYear()
-        << ",\n  \"fileVersion\": " << number(p.fileVersion())
-        << ",\n  \"currentElementId\": " << list.currentElementId();
-    out << ",\n  \"tippingTimeColumns\": [";
-    for (int i = 0; i < list.tippingTimeValuesCount(); ++i)
-        out << (i ? ", " : "") << "{\"caption\": " << jsonString(list.tippingTimeColumnCaptions(i))
-            << ", \"color\": " << jsonString(colorToString(list.tippingTimeColumnColors(i))) << "}";
-    out << "],\n  \"elements\": [";
-    for (int i = 0; i < list.count(); ++i) {
-        const Element& e = list.elements(i);
-        out << (i ? "," : "") << "\n    {\"id\": " << e.id()
-            << ", \"caption\": " << jsonString(e.caption()) << ", \"kind\": \"" << kindOf(e)
-            << "\", \"predecessorId\": " << e.predecessorId()
-            << ", \"combinationSecondId\": " << e.combinationSecondId();
-        if (timeBased) {
-            out << ", \"tippingYears\": [";
-            for (int k = 0; k < list.tippingTimeValuesCount(); ++k)
-                out << (k ? ", " : "") << e.tippingTimeValue(k);
-            out << "]";
-        } else {
-            out << ", \"tippingValue\": " << number(e.tippingPointValue());
-        }
-        out << "}";
-    }
-    out << (list.count() ? "\n  " : "") << "],\n  \"scenarios\": [";
-    for (int s = 0; s < scenarios.scenarioCount(); ++s) {
-        out << (s ? "," : "") << "\n    {\"name\": " << jsonString(scenarios.scenarioName(s))
-            << ", \"color\": " << jsonString(colorToString(scenarios.scenarioColor(s)))
-            << ", \"definedYears\": [";
-        const auto years = definedYears(scenarios, s);
-        for (std::size_t k = 0; k < years.size(); ++k)
-            out << (k ? ", " : "") << years[k];
-        out << "]}";
-    }
-    out << (scenarios.scenarioCount() ? "\n  " : "") << "],\n  \"warnings\": [";
-    for (std::size_t k = 0; k < p.warnings().size(); ++k)
-        out << (k ? ", " : "") << jsonString(p.warnings()[k]);
-    out << "]\n}\n";
 }
 
 int runInfo(const std::vector<std::string>& argsIn, std::ostream& out)
@@ -232,9 +99,9 @@ int runInfo(const std::vector<std::string>& argsIn, std::ostream& out)
     auto args = argsIn;
     const bool json = takeFlag(args, "--json");
     expectArgumentCount(args, 1, 1);
-    const auto project = Project::open(args[0]);
+    const auto project = openProject(args[0]);
     if (json)
-        printInfoJson(*project, args[0], out);
+        writeInfoJson(*project, args[0], out);
     else
         printInfoText(*project, args[0], out);
     return 0;
@@ -243,7 +110,7 @@ int runInfo(const std::vector<std::string>& argsIn, std::ostream& out)
 int runResave(const std::vector<std::string>& args, std::ostream&)
 {
     expectArgumentCount(args, 2, 2);
-    const auto project = Project::open(args[0]);
+    const auto project = openProject(args[0]);
     project->save(args[1]);
     return 0;
 }
@@ -251,13 +118,18 @@ int runResave(const std::vector<std::string>& args, std::ostream&)
 int runTippingYears(const std::vector<std::string>& args, std::ostream& out)
 {
     expectArgumentCount(args, 1, 1);
-    const auto project = Project::open(args[0]);
+    const auto project = openProject(args[0]);
     const ElementsList& list = project->elements();
     const ScenarioTable& scenarios = project->scenarios();
     const int columns = timeColumnCount(*project);
+    // Named after the scenario or tipping-time column, so a script can join by name; the
+    // positions stay those of earlier versions.
     out << "ID,Caption";
-    for (int k = 0; k < columns; ++k)
-        out << ",Tipping year " << k << ",Start year " << k;
+    for (int k = 0; k < columns; ++k) {
+        const std::string name = timeColumnName(*project, k);
+        out << ',' << csvField("Tipping year (" + name + ")") << ','
+            << csvField("Start year (" + name + ")");
+    }
     out << "\n";
     for (int i = 0; i < list.count(); ++i) {
         const Element& e = list.elements(i);
@@ -274,7 +146,10 @@ int runYearOfValue(const std::vector<std::string>& args, std::ostream& out)
 {
     if (args.size() < 3)
         throw UsageError("Expected a file, a scenario index and at least one value.");
-    const auto project = Project::open(args[0]);
+    const auto project = openProject(args[0]);
+    if (project->elements().pathwayType() == PathwayType::TimeBased)
+        throw UsageError("year-of-value needs a condition-based project: \"" + args[0] +
+                         "\" is time based and has no scenario values to look up.");
     const ScenarioTable& scenarios = project->scenarios();
     const int scenario = parseIntegerArgument(args[1], "scenario index");
     if (scenario < 0 || scenario >= scenarios.scenarioCount())
@@ -314,6 +189,9 @@ int runNew(const std::vector<std::string>& argsIn, std::ostream&)
         begin = year;
     }
     const auto project = Project::newProject(type, begin);
+    if (project->beginYear() >= project->endYear())
+        throw UsageError("The begin year " + beginText + " is not before the end year " +
+                         std::to_string(project->endYear()) + " of a new project.");
     project->save(args[1]);
     return 0;
 }
@@ -338,28 +216,40 @@ int parseIntegerArgument(const std::string& text, const char* what)
 
 bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name)
+    bool found = false;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != name) {
+            ++i;
             continue;
+        }
         if (i + 1 >= args.size())
             throw UsageError(name + " needs a value.");
+        // A repeated option with another value is a slip in a script; neither value is the
+        // obvious one to take.
+        if (found && args[i + 1] != value)
+            throw UsageError(name + " is given twice with different values ('" + value + "' and '" +
+                             args[i + 1] + "').");
         value = args[i + 1];
+        found = true;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        return true;
     }
-    return false;
+    return found;
 }
 
 bool takeFlag(std::vector<std::string>& args, const std::string& name)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name) {
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-            return true;
-        }
-    }
-    return false;
+    const auto before = args.size();
+    std::erase(args, name);
+    return args.size() != before;
+}
+
+std::unique_ptr<Project> openProject(const std::string& path)
+{
+    auto project = Project::open(path);
+    for (const auto& w : project->warnings())
+        std::cerr << "warning: " << w << "\n";
+    return project;
 }
 
 void expectArgumentCount(const std::vector<std::string>& args, std::size_t min, std::size_t max)
@@ -378,26 +268,29 @@ const std::vector<Command>& commands()
     static const std::vector<Command> table{
         {"info", "FILE [--json]",
          "Project type, years, file version, every element (ID, caption, kind, predecessor,\n"
-         "      combination second, tipping values) and every scenario (name, colour, defined "
-         "years).",
+         "      combination second, tipping values) and every scenario (name, colour, defined\n"
+         "      years). --json adds computed tipping years; its format is in the README.",
          runInfo},
         {"resave", "IN OUT",
          "Opens IN as the program does (rows of files older than version 1 are recomputed)\n"
          "      and saves it to OUT.",
          runResave},
         {"tipping-years", "FILE",
-         "CSV of every element's tipping year and start year per time column.", runTippingYears},
+         "CSV of every element's tipping year and start year per scenario (condition based)\n"
+         "      or tipping-time column (time based), headed \"Tipping year (NAME)\".",
+         runTippingYears},
         {"year-of-value", "FILE SCENARIO VALUE...",
-         "The fractional year in which scenario SCENARIO (0-based) reaches each VALUE.",
+         "The fractional year in which scenario SCENARIO (0-based) reaches each VALUE;\n"
+         "      condition-based projects only.",
          runYearOfValue},
         {"new", "condition|time OUT [--begin-year Y]",
          "Saves an empty project of that type as the program starts it; --begin-year replaces\n"
-         "      the current year of a condition-based project.",
+         "      the current year of a condition-based project and must lie before its end year.",
          runNew},
         {"render", "FILE --out PATH [--series K] [--highlight ID]",
          "Draws the pathway map of FILE as an image, PNG, EMF or SVG by the extension of PATH;\n"
-         "      --series picks the tipping-time column of a time-based project, --highlight\n"
-         "      the element whose pathway is highlighted. Needs no display.",
+         "      --series picks the tipping-time column of a time-based project (0-based),\n"
+         "      --highlight the element whose pathway is highlighted. Needs no display.",
          runRender},
     };
     return table;

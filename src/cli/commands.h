@@ -2,9 +2,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace vantrel {
+class Project;
+}
 
 namespace vantrel::cli {
 
@@ -30,10 +35,12 @@ const std::vector<Command>& commands();
 // Helpers shared by the subcommands.
 double parseNumberArgument(const std::string& text, const char* what);
 int parseIntegerArgument(const std::string& text, const char* what);
-/// Takes "--name VALUE" out of `args` if present.
+/// Takes every "--name VALUE" out of `args`; throws UsageError when the values differ.
 bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value);
-/// Takes a "--name" flag out of `args` if present.
+/// Takes every "--name" flag out of `args`.
 bool takeFlag(std::vector<std::string>& args, const std::string& name);
+/// Opens a project and tells standard error what reading had to change ("warning: ...").
+std::unique_ptr<Project> openProject(const std::string& path);
 void expectArgumentCount(const std::vector<std::string>& args, std::size_t min, std::size_t max);
 
 } // namespace vantrel::cli

@@ -77,15 +77,16 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
     const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
 
-    const auto project = Project::open(args[0]);
+    const auto project = openProject(args[0]);
     const ElementsList& list = project->elements();
     if (list.pathwayType() == PathwayType::TimeBased) {
         const int columns = list.tippingTimeValuesCount();
         if (series < 0 || series >= columns)
             throw UsageError("--series " + seriesText + " is out of range: the project has " +
                              std::to_string(columns) + " tipping-time column(s), indexed from 0.");
-    } else if (series < 0) {
-        throw UsageError("--series " + seriesText + " is out of range.");
+    } else if (hasSeries) {
+        throw UsageError("--series picks a tipping-time column of a time-based project; \"" +
+                         args[0] + "\" is condition based.");
     }
     int highlightIndex = -1;
     if (hasHighlight) {

@@ -2,8 +2,13 @@
 // Runs vantrel-cli as a user would and compares its output with reference files in
 // tests/data/cli. To accept a deliberate change of output, run the tests with
 // VANTREL_UPDATE_REFERENCES=1 and review the changed references before committing them.
+#include "casename.h"
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -111,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CliOutput,
     testing::Values(
         OutputCase{"InfoCondition", {"info", example("coastal-town.pathway")}, "info-coastal.txt"},
+        OutputCase{"InfoConditionJson",
+                   {"info", example("coastal-town.pathway"), "--json"},
+                   "info-coastal.json"},
         OutputCase{"InfoTimeJson",
                    {"info", example("river-delta-timebased.pathway"), "--json"},
                    "info-river-delta.json"},
@@ -128,7 +136,115 @@ INSTANTIATE_TEST_SUITE_P(
                    {"info", test::dataPath("cli/odd-captions.pathway").string(), "--json"},
                    "info-odd-captions.json"},
         OutputCase{"Help", {"--help"}, "help.txt"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::CaseName());
+
+struct HeaderCase {
+    const char* name;
+    const char* project;
+    const char* header;
+};
+class CsvHeader : public testing::TestWithParam<HeaderCase> {};
+
+// Scripts join the columns to scenarios by these names; the ID and caption keep their place.
+TEST_P(CsvHeader, NamesTheScenarioOrColumnOfEveryYear)
+{
+    const RunResult r = cli({"tipping-years", example(GetParam().project)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), GetParam().header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CsvHeader,
+    testing::Values(HeaderCase{"ConditionBased", "coastal-town.pathway",
+                               "ID,Caption,Tipping year (Moderate rise),Start year (Moderate rise),"
+                               "Tipping year (High-end rise),Start year (High-end rise)"},
+                    HeaderCase{"TimeBased", "river-delta-timebased.pathway",
+                               "ID,Caption,Tipping year (Moderate climate),Start year (Moderate "
+                               "climate),Tipping year (Extreme climate),Start year (Extreme "
+                               "climate)"}),
+    test::CaseName());
+
+/// Every "color" in the document, wherever it is nested.
+void collectColors(const QJsonValue& v, std::vector<QJsonValue>& colors)
+{
+    if (v.isArray()) {
+        for (const auto& item : v.toArray())
+            collectColors(item, colors);
+    } else if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() == QLatin1String("color"))
+                colors.push_back(it.value());
+            collectColors(it.value(), colors);
+        }
+    }
+}
+
+struct JsonCase {
+    const char* name;
+    std::string project;
+};
+class InfoJson : public testing::TestWithParam<JsonCase> {};
+
+TEST_P(InfoJson, IsVersionedJsonThatScriptsCanJoin)
+{
+    const RunResult r = cli({"info", GetParam().project, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root.value("format").toInt(), 1);
+
+    std::vector<QJsonValue> colors;
+    collectColors(root, colors);
+    EXPECT_FALSE(colors.empty());
+    const QRegularExpression hex(QStringLiteral("^#[0-9a-f]{6}$"));
+    for (const auto& c : colors)
+        EXPECT_TRUE(c.isNull() || hex.match(c.toString()).hasMatch()) << c.toString().toStdString();
+
+    const qsizetype columns = root.value("timeColumns").toArray().size();
+    for (const auto& e : root.value("elements").toArray()) {
+        const QJsonObject element = e.toObject();
+        EXPECT_EQ(element.value("years").toArray().size(), columns);
+        for (const char* link : {"predecessorId", "combinationSecondId"}) {
+            const QJsonValue id = element.value(link);
+            EXPECT_TRUE(id.isNull() || id.toInt() > 0) << link;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, InfoJson,
+    testing::Values(JsonCase{"ConditionBased", example("coastal-town.pathway")},
+                    JsonCase{"TimeBased", example("river-delta-timebased.pathway")},
+                    JsonCase{"OddCaptions", test::dataPath("cli/odd-captions.pathway").string()}),
+    test::CaseName());
+
+TEST(Cli, ReadingWarningsGoToStandardErrorAndIntoTheJson)
+{
+    const std::string file = test::dataPath("cli/limited-timeframe.pathway").string();
+    const RunResult text = cli({"info", file});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err.rfind("warning: The timeframe 2000 to 50000 was limited", 0), 0u)
+        << text.err;
+    const RunResult json = cli({"info", file, "--json"});
+    const QJsonArray warnings = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                    .object()
+                                    .value("warnings")
+                                    .toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(json.err, "warning: " + warnings[0].toString().toStdString() + "\n");
+}
+
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure)
+{
+    const int raw = std::system((quote(VANTREL_CLI) + " info " +
+                                 quote(example("coastal-town.pathway")) + " >/dev/full 2>/dev/null")
+                                    .c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
 
 TEST(Cli, NewProjectsAreWhatTheProgramStartsWith)
 {
@@ -162,53 +278,97 @@ TEST(Cli, ResaveOfAnOldFileRecomputesTheRows)
     EXPECT_EQ(written.find("<ycoord>999</ycoord>"), std::string::npos);
 }
 
-struct ErrorCase {
+struct ExitCase {
     const char* name;
     std::vector<std::string> args;
-    int status;
+    int status;          // 0 done, 1 the work failed, 2 the request was wrong
     const char* message; // expected at the start of standard error
 };
-class CliErrors : public testing::TestWithParam<ErrorCase> {};
+class CliExit : public testing::TestWithParam<ExitCase> {};
 
-TEST_P(CliErrors, GoToStandardErrorWithANonZeroStatus)
+/// A path in a folder of this test program's own, where no case may leave a file.
+std::string scratch(const char* name)
+{
+    static test::TempDir dir;
+    return dir.file(name).string();
+}
+
+TEST_P(CliExit, TellsHowTheRequestEnded)
 {
     const RunResult r = cli(GetParam().args);
-    EXPECT_EQ(r.status, GetParam().status);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    if (r.status != 0) {
+        EXPECT_EQ(r.out, "");
+    }
     EXPECT_EQ(r.err.rfind(GetParam().message, 0), 0u) << r.err;
+    for (const char* name : {"map.png", "map.svg", "x.pathway"})
+        EXPECT_FALSE(fs::exists(scratch(name))) << name << " was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CliErrors,
+    Cases, CliExit,
     testing::Values(
-        ErrorCase{"MissingFile",
-                  {"info", "/no/such/file.pathway"},
-                  1,
-                  "Cannot open file \"/no/such/file.pathway\". No such file or directory\n"},
-        ErrorCase{"BadColour",
-                  {"info", test::dataPath("cli/bad-colour.pathway").string()},
-                  1,
-                  "'xyz' is not a valid integer value\n"},
-        ErrorCase{"Malformed",
-                  {"tipping-years", test::dataPath("cli/malformed.pathway").string()},
-                  1,
-                  "Cannot read file \""},
-        ErrorCase{"ValueNotANumber",
-                  {"year-of-value", example("coastal-town.pathway"), "0", "abc"},
-                  2,
-                  "'abc' is not a number (value)."},
-        ErrorCase{"ScenarioOutOfRange",
-                  {"year-of-value", example("coastal-town.pathway"), "2", "1"},
-                  2,
-                  "Scenario index 2 is out of range"},
-        ErrorCase{"UnknownType", {"new", "weekly", "/tmp/x.pathway"}, 2, "Unknown project type"},
-        ErrorCase{"SaveIntoMissingFolder",
-                  {"new", "time", "/no/such/folder/x.pathway"},
-                  1,
-                  "Cannot create file \"/no/such/folder/x.pathway\". No such file or directory"},
-        ErrorCase{"UnknownCommand", {"frobnicate"}, 2, "Unknown command 'frobnicate'"},
-        ErrorCase{"UnknownOption", {"info", "--yaml", "x"}, 2, "Unknown option --yaml."}),
-    [](const auto& row) { return std::string(row.param.name); });
+        ExitCase{"Version", {"--version"}, 0, ""},
+        ExitCase{"SameOptionTwiceWithTheSameValue",
+                 {"info", "--json", example("coastal-town.pathway"), "--json"},
+                 0,
+                 ""},
+        ExitCase{"MissingFile",
+                 {"info", "/no/such/file.pathway"},
+                 1,
+                 "Cannot open file \"/no/such/file.pathway\". No such file or directory\n"},
+        ExitCase{"BadColour",
+                 {"info", test::dataPath("cli/bad-colour.pathway").string()},
+                 1,
+                 "'xyz' is not a valid integer value\n"},
+        ExitCase{"Malformed",
+                 {"tipping-years", test::dataPath("cli/malformed.pathway").string()},
+                 1,
+                 "Cannot read file \""},
+        ExitCase{"SaveIntoMissingFolder",
+                 {"new", "time", "/no/such/folder/x.pathway"},
+                 1,
+                 "Cannot create file \"/no/such/folder/x.pathway\". No such file or directory"},
+        ExitCase{"NoCommand", {}, 2, "Usage: vantrel-cli"},
+        ExitCase{"ValueNotANumber",
+                 {"year-of-value", example("coastal-town.pathway"), "0", "abc"},
+                 2,
+                 "'abc' is not a number (value)."},
+        ExitCase{"ScenarioOutOfRange",
+                 {"year-of-value", example("coastal-town.pathway"), "2", "1"},
+                 2,
+                 "Scenario index 2 is out of range"},
+        ExitCase{"YearOfValueOnATimeBasedProject",
+                 {"year-of-value", example("river-delta-timebased.pathway"), "0", "1"},
+                 2,
+                 "year-of-value needs a condition-based project"},
+        ExitCase{"SeriesOnAConditionBasedProject",
+                 {"render", example("coastal-town.pathway"), "--out", scratch("map.png"),
+                  "--series", "0"},
+                 2,
+                 "--series picks a tipping-time column of a time-based project"},
+        ExitCase{"SeriesOutOfRange",
+                 {"render", example("river-delta-timebased.pathway"), "--out", scratch("map.png"),
+                  "--series", "2"},
+                 2,
+                 "--series 2 is out of range"},
+        ExitCase{"BeginYearAtTheEndYear",
+                 {"new", "condition", scratch("x.pathway"), "--begin-year", "2100"},
+                 2,
+                 "The begin year 2100 is not before the end year 2100"},
+        ExitCase{"BeginYearAfterTheEndYear",
+                 {"new", "condition", scratch("x.pathway"), "--begin-year", "3000"},
+                 2,
+                 "The begin year 3000 is not before the end year 2100"},
+        ExitCase{"OptionTwiceWithDifferentValues",
+                 {"render", example("coastal-town.pathway"), "--out", scratch("map.png"), "--out",
+                  scratch("map.svg")},
+                 2,
+                 "--out is given twice with different values"},
+        ExitCase{"UnknownType", {"new", "weekly", scratch("x.pathway")}, 2, "Unknown project type"},
+        ExitCase{"UnknownCommand", {"frobnicate"}, 2, "Unknown command 'frobnicate'"},
+        ExitCase{"UnknownOption", {"info", "--yaml", "x"}, 2, "Unknown option --yaml."}),
+    test::CaseName());
 
 } // namespace
 } // namespace vantrel

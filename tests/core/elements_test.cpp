@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "casename.h"
 #include "model/elementslist.h"
 
 #include <cmath>
@@ -78,6 +79,7 @@ TEST_F(ElementsListTest, MaxTippingPointIsNeverBelowZero)
 }
 
 struct PathwayCase {
+    const char* name;
     CombinationType type;
     int colorCount;
     double recurrentCosts;
@@ -102,9 +104,10 @@ TEST_P(PathwayKinds, DeriveColoursAndCostsFromTheirParts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PathwayKinds,
-                         testing::Values(PathwayCase{CombinationType::Combine, 2, 13},
-                                         PathwayCase{CombinationType::Sequence, 1, 3},
-                                         PathwayCase{CombinationType::None, 1, 13}));
+                         testing::Values(PathwayCase{"Combine", CombinationType::Combine, 2, 13},
+                                         PathwayCase{"Sequence", CombinationType::Sequence, 1, 3},
+                                         PathwayCase{"None", CombinationType::None, 1, 13}),
+                         test::CaseName());
 
 TEST_F(ElementsListTest, CombinationOfCombinationsListsSecondColoursFirst)
 {

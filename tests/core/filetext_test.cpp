@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "casename.h"
 #include "model/filetext.h"
 
 #include <clocale>
@@ -9,6 +10,7 @@ namespace vantrel {
 namespace {
 
 struct FloatTextCase {
+    const char* name;
     double value;
     const char* text;
 };
@@ -21,19 +23,26 @@ TEST_P(FloatToFileText, WritesFifteenSignificantDigits)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FloatToFileText,
-    testing::Values(FloatTextCase{0.1, "0.1"}, FloatTextCase{-2.5, "-2.5"},
-                    FloatTextCase{1.0 / 3.0, "0.333333333333333"}, FloatTextCase{0.00001, "1E-5"},
-                    FloatTextCase{0.0001, "0.0001"}, FloatTextCase{0.00005, "5E-5"},
-                    FloatTextCase{0.000012, "1.2E-5"}, FloatTextCase{123.4, "123.4"},
-                    FloatTextCase{0.5, "0.5"}, FloatTextCase{1e14, "100000000000000"},
-                    FloatTextCase{1e15, "1E15"},
-                    FloatTextCase{123456789012345678.0, "1.23456789012346E17"},
-                    FloatTextCase{0.0, "0"}, FloatTextCase{-0.0, "0"},
-                    FloatTextCase{2.0 / 3.0 * 1e5, "66666.6666666667"},
-                    FloatTextCase{999999999999999.9, "1E15"}, FloatTextCase{1500000, "1500000"},
-                    FloatTextCase{-1e-300, "-1E-300"}));
+    testing::Values(FloatTextCase{"OneTenth", 0.1, "0.1"}, FloatTextCase{"Negative", -2.5, "-2.5"},
+                    FloatTextCase{"OneThird", 1.0 / 3.0, "0.333333333333333"},
+                    FloatTextCase{"TenThousandthIsExponent", 0.00001, "1E-5"},
+                    FloatTextCase{"ThousandthIsFixed", 0.0001, "0.0001"},
+                    FloatTextCase{"SmallExponent", 0.00005, "5E-5"},
+                    FloatTextCase{"SmallExponentWithFraction", 0.000012, "1.2E-5"},
+                    FloatTextCase{"Fraction", 123.4, "123.4"}, FloatTextCase{"Half", 0.5, "0.5"},
+                    FloatTextCase{"LargestFixed", 1e14, "100000000000000"},
+                    FloatTextCase{"SmallestLargeExponent", 1e15, "1E15"},
+                    FloatTextCase{"FifteenDigitsOfAHugeNumber", 123456789012345678.0,
+                                  "1.23456789012346E17"},
+                    FloatTextCase{"Zero", 0.0, "0"}, FloatTextCase{"NegativeZero", -0.0, "0"},
+                    FloatTextCase{"RoundsTheLastDigit", 2.0 / 3.0 * 1e5, "66666.6666666667"},
+                    FloatTextCase{"RoundsUpToAnExponent", 999999999999999.9, "1E15"},
+                    FloatTextCase{"Million", 1500000, "1500000"},
+                    FloatTextCase{"TinyNegative", -1e-300, "-1E-300"}),
+    test::CaseName());
 
 struct ReadFloatCase {
+    const char* name;
     const char* text;
     double expected;
 };
@@ -44,17 +53,21 @@ TEST_P(FileTextToFloatDef, AcceptsCommaOrPointAndFallsBack)
     EXPECT_EQ(fileTextToFloatDef(GetParam().text, -99.0), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FileTextToFloatDef,
-                         testing::Values(ReadFloatCase{"1,5", 1.5}, ReadFloatCase{"1.5", 1.5},
-                                         ReadFloatCase{"1.234,5", -99},
-                                         ReadFloatCase{"1,234.5", -99}, ReadFloatCase{" 2.5 ", 2.5},
-                                         ReadFloatCase{"+3", 3}, ReadFloatCase{"-.5", -0.5},
-                                         ReadFloatCase{"5.", 5}, ReadFloatCase{"1e3", 1000},
-                                         ReadFloatCase{"1E-5", 0.00001}, ReadFloatCase{"2e", -99},
-                                         ReadFloatCase{"", -99}, ReadFloatCase{".", -99},
-                                         ReadFloatCase{"inf", -99}, ReadFloatCase{"nan", -99},
-                                         ReadFloatCase{"0x10", -99}, ReadFloatCase{"1e999", -99},
-                                         ReadFloatCase{"\t1", -99}, ReadFloatCase{"1 2", -99}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FileTextToFloatDef,
+    testing::Values(
+        ReadFloatCase{"DecimalComma", "1,5", 1.5}, ReadFloatCase{"DecimalPoint", "1.5", 1.5},
+        ReadFloatCase{"PointGrouping", "1.234,5", -99},
+        ReadFloatCase{"CommaGrouping", "1,234.5", -99},
+        ReadFloatCase{"SurroundingSpaces", " 2.5 ", 2.5}, ReadFloatCase{"PlusSign", "+3", 3},
+        ReadFloatCase{"NoLeadingDigit", "-.5", -0.5}, ReadFloatCase{"NoTrailingDigit", "5.", 5},
+        ReadFloatCase{"Exponent", "1e3", 1000}, ReadFloatCase{"NegativeExponent", "1E-5", 0.00001},
+        ReadFloatCase{"ExponentWithoutDigits", "2e", -99}, ReadFloatCase{"Empty", "", -99},
+        ReadFloatCase{"PointAlone", ".", -99}, ReadFloatCase{"Infinity", "inf", -99},
+        ReadFloatCase{"NaN", "nan", -99}, ReadFloatCase{"Hexadecimal", "0x10", -99},
+        ReadFloatCase{"Overflow", "1e999", -99}, ReadFloatCase{"LeadingTab", "\t1", -99},
+        ReadFloatCase{"TwoNumbers", "1 2", -99}),
+    test::CaseName());
 
 TEST(FileText, NumbersIgnoreTheUserLocale)
 {
@@ -92,6 +105,7 @@ TEST(FileText, RoundHalfEven)
 }
 
 struct ColorCase {
+    const char* name;
     Color color;
     const char* text;
 };
@@ -103,13 +117,17 @@ TEST_P(ColorText, WritesNamesOrHexAndReadsThemBack)
     EXPECT_EQ(stringToColor(GetParam().text), GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colors, ColorText,
-    testing::Values(ColorCase{rgb(0xA1, 0xB2, 0xC3), "$00C3B2A1"}, ColorCase{0x808080, "clGray"},
-                    ColorCase{0x0000FF, "clRed"}, ColorCase{0x1FFFFFFF, "clNone"},
-                    ColorCase{0x20000000, "clDefault"}, ColorCase{0xFF00000F, "clBtnFace"},
-                    ColorCase{0xFF00001E, "clMenuBar"}, ColorCase{0xFF000019, "$FF000019"},
-                    ColorCase{0x00F0CAA6, "clSkyBlue"}));
+INSTANTIATE_TEST_SUITE_P(Colors, ColorText,
+                         testing::Values(ColorCase{"Unnamed", rgb(0xA1, 0xB2, 0xC3), "$00C3B2A1"},
+                                         ColorCase{"Gray", 0x808080, "clGray"},
+                                         ColorCase{"Red", 0x0000FF, "clRed"},
+                                         ColorCase{"None", 0x1FFFFFFF, "clNone"},
+                                         ColorCase{"Default", 0x20000000, "clDefault"},
+                                         ColorCase{"SystemButtonFace", 0xFF00000F, "clBtnFace"},
+                                         ColorCase{"SystemMenuBar", 0xFF00001E, "clMenuBar"},
+                                         ColorCase{"UnnamedSystemColour", 0xFF000019, "$FF000019"},
+                                         ColorCase{"SkyBlue", 0x00F0CAA6, "clSkyBlue"}),
+                         test::CaseName());
 
 TEST(ColorText, ReadsNamesInAnyCaseAndDecimalNumbers)
 {

@@ -79,6 +79,7 @@ TEST(XToValue, InvertsTheScaleWithoutRounding)
 }
 
 struct AxisHeightCase {
+    const char* name;
     PathwayType type;
     int scenarios;
     int expected;
@@ -92,12 +93,14 @@ TEST_P(AxisHeight, FollowsProjectTypeAndScenarioCount)
     EXPECT_EQ(PathwayGraphics::xAxisHeightFor(c.type, c.scenarios), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AxisHeight,
-                         ::testing::Values(AxisHeightCase{PathwayType::ConditionBased, 0, 80},
-                                           AxisHeightCase{PathwayType::ConditionBased, 1, 210},
-                                           AxisHeightCase{PathwayType::ConditionBased, 2, 270},
-                                           AxisHeightCase{PathwayType::TimeBased, 0, 80},
-                                           AxisHeightCase{PathwayType::TimeBased, 3, 80}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AxisHeight,
+    ::testing::Values(AxisHeightCase{"ConditionNoScenario", PathwayType::ConditionBased, 0, 80},
+                      AxisHeightCase{"ConditionOneScenario", PathwayType::ConditionBased, 1, 210},
+                      AxisHeightCase{"ConditionTwoScenarios", PathwayType::ConditionBased, 2, 270},
+                      AxisHeightCase{"TimeNoScenario", PathwayType::TimeBased, 0, 80},
+                      AxisHeightCase{"TimeThreeScenarios", PathwayType::TimeBased, 3, 80}),
+    test::CaseName());
 
 TEST(AxisHeight, IsAppliedByTheAutomaticRowsAndShrinksTheGraphBand)
 {

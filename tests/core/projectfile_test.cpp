@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "casename.h"
 #include "project/project.h"
 #include "projectfixtures.h"
 #include "testsupport.h"
@@ -216,6 +217,7 @@ TEST(ProjectFileReading, SectionsInAnyOrderAndWithoutVersionAreRead)
 }
 
 struct VersionCase {
+    const char* name;
     const char* text;
     double version;
     bool rowsRecomputed;
@@ -234,11 +236,12 @@ TEST_P(ProjectFileVersion, DecidesWhetherRowsAreRecomputed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ProjectFileVersion,
-                         testing::Values(VersionCase{"1.0", 1.0, false},
-                                         VersionCase{"1,0", 1.0, false},
-                                         VersionCase{"0.9", 0.9, true},
-                                         VersionCase{"2", 2.0, false},
-                                         VersionCase{"x", 0.0, true}));
+                         testing::Values(VersionCase{"Current", "1.0", 1.0, false},
+                                         VersionCase{"DecimalComma", "1,0", 1.0, false},
+                                         VersionCase{"Older", "0.9", 0.9, true},
+                                         VersionCase{"Newer", "2", 2.0, false},
+                                         VersionCase{"NotANumber", "x", 0.0, true}),
+                         test::CaseName());
 
 TEST(ProjectFileReading, SectionNamesMatchLetterCaseExactly)
 {

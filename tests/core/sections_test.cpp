@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading defaults and tolerant reading of each section of the project file.
+#include "casename.h"
 #include "project/project.h"
 #include "xml/xmldocument.h"
 
@@ -81,6 +82,7 @@ TEST(ElementsSection, ElementsWithoutIdAreSkippedAndNonNumericIdsBecomeZero)
 }
 
 struct CombinationTypeCase {
+    const char* name;
     const char* node;
     CombinationType expected;
 };
@@ -97,18 +99,24 @@ TEST_P(CombinationTypeText, IsTrimmedAndComparedInUpperCase)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CombinationTypeText,
-    testing::Values(
-        CombinationTypeCase{"<combinationtype>ctCombine</combinationtype>",
-                            CombinationType::Combine},
-        CombinationTypeCase{"<combinationtype>  ctcombine </combinationtype>",
-                            CombinationType::Combine},
-        CombinationTypeCase{"<combinationtype>CTSEQUENCE</combinationtype>",
-                            CombinationType::Sequence},
-        CombinationTypeCase{"<combinationtype>ctNone</combinationtype>", CombinationType::None},
-        CombinationTypeCase{"<combinationtype>combine</combinationtype>", CombinationType::None},
-        CombinationTypeCase{"", CombinationType::None}));
+    testing::Values(CombinationTypeCase{"Combine", "<combinationtype>ctCombine</combinationtype>",
+                                        CombinationType::Combine},
+                    CombinationTypeCase{"LowerCaseWithSpaces",
+                                        "<combinationtype>  ctcombine </combinationtype>",
+                                        CombinationType::Combine},
+                    CombinationTypeCase{"UpperCaseSequence",
+                                        "<combinationtype>CTSEQUENCE</combinationtype>",
+                                        CombinationType::Sequence},
+                    CombinationTypeCase{"None", "<combinationtype>ctNone</combinationtype>",
+                                        CombinationType::None},
+                    CombinationTypeCase{"WithoutPrefix",
+                                        "<combinationtype>combine</combinationtype>",
+                                        CombinationType::None},
+                    CombinationTypeCase{"Missing", "", CombinationType::None}),
+    test::CaseName());
 
 struct NumberCase {
+    const char* name;
     const char* text;
     double tippingPoint;
     std::int32_t tippingYear;
@@ -128,11 +136,14 @@ TEST_P(ElementNumbers, ReadTolerantly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ElementNumbers,
-                         testing::Values(NumberCase{"12,5", 12.5, 12},
-                                         NumberCase{"1e3", 1000, 1000}, NumberCase{"", 0, 0},
-                                         NumberCase{"2040.5", 2040.5, 2040},
-                                         NumberCase{"2041.5", 2041.5, 2042},
-                                         NumberCase{"1.234,5", 0, 0}, NumberCase{" 7 ", 7, 7}));
+                         testing::Values(NumberCase{"DecimalComma", "12,5", 12.5, 12},
+                                         NumberCase{"Exponent", "1e3", 1000, 1000},
+                                         NumberCase{"Empty", "", 0, 0},
+                                         NumberCase{"HalfRoundsDownToEven", "2040.5", 2040.5, 2040},
+                                         NumberCase{"HalfRoundsUpToEven", "2041.5", 2041.5, 2042},
+                                         NumberCase{"Grouping", "1.234,5", 0, 0},
+                                         NumberCase{"Spaces", " 7 ", 7, 7}),
+                         test::CaseName());
 
 TEST(ElementsSection, IntegersAndFlagsFallBackToTheirDefaults)
 {
@@ -241,6 +252,7 @@ TEST(GraphSettingsSection, ReadingDefaultsDifferFromANewMap)
 }
 
 struct GraphCase {
+    const char* name;
     const char* children;
     double max;
     bool showAxis;
@@ -262,14 +274,18 @@ TEST_P(GraphSettingsValues, FallBackPerSetting)
 
 INSTANTIATE_TEST_SUITE_P(
     Children, GraphSettingsValues,
-    testing::Values(GraphCase{"<maxtippingpoint>12,5</maxtippingpoint>", 12.5, true, 3, 1000},
-                    GraphCase{"<maxtippingpoint>lots</maxtippingpoint>", 20000, true, 3, 1000},
-                    GraphCase{"<showxaxis>0</showxaxis>", 20000, false, 3, 1000},
-                    GraphCase{"<showxaxis>2</showxaxis>", 20000, false, 3, 1000},
-                    GraphCase{"<showxaxis>yes</showxaxis>", 20000, true, 3, 1000},
-                    GraphCase{"<ticksxaxis>7</ticksxaxis><drawingareawidth>1.5"
+    testing::Values(GraphCase{"MaxWithDecimalComma", "<maxtippingpoint>12,5</maxtippingpoint>",
+                              12.5, true, 3, 1000},
+                    GraphCase{"MaxNotANumber", "<maxtippingpoint>lots</maxtippingpoint>", 20000,
+                              true, 3, 1000},
+                    GraphCase{"AxisOff", "<showxaxis>0</showxaxis>", 20000, false, 3, 1000},
+                    GraphCase{"AxisTwo", "<showxaxis>2</showxaxis>", 20000, false, 3, 1000},
+                    GraphCase{"AxisYes", "<showxaxis>yes</showxaxis>", 20000, true, 3, 1000},
+                    GraphCase{"TicksAndFractionalWidth",
+                              "<ticksxaxis>7</ticksxaxis><drawingareawidth>1.5"
                               "</drawingareawidth>",
-                              20000, true, 7, 1000}));
+                              20000, true, 7, 1000}),
+    test::CaseName());
 
 // --- actionsgrid -------------------------------------------------------------------------------
 

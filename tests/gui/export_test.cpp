@@ -153,5 +153,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(ExportTest)
+VANTREL_GUI_TEST_MAIN(ExportTest)
 #include "export_test.moc"

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
 
 namespace vantrel::test {
 
@@ -147,6 +148,16 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button)
                  file.isEmpty() ? button : QStringLiteral("Open ") + QFileInfo(file).fileName());
     const bool started = window.startUp(file);
     return started && script.finished();
+}
+
+void useOffscreenWithoutDisplay()
+{
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void pinEnvironment()

@@ -100,4 +100,22 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button 
 /// Pins the things a GUI test must not inherit from the machine: the locale.
 void pinEnvironment();
 
+/// Picks Qt's offscreen platform when there is no display (neither DISPLAY nor WAYLAND_DISPLAY)
+/// and no platform was chosen, so a GUI test program also runs on its own on a headless machine.
+/// Must run before the application object is created.
+void useOffscreenWithoutDisplay();
+
 } // namespace vantrel::test
+
+/// QTEST_MAIN for the GUI tests: the same, after choosing the offscreen platform when there is
+/// no display.
+#define VANTREL_GUI_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        vantrel::test::useOffscreenWithoutDisplay();                                               \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

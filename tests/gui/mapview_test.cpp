@@ -434,5 +434,5 @@ private slots:
 private:
 };
 
-QTEST_MAIN(MapViewTest)
+VANTREL_GUI_TEST_MAIN(MapViewTest)
 #include "mapview_test.moc"

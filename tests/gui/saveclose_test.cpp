@@ -197,5 +197,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-QTEST_MAIN(SaveCloseTest)
+VANTREL_GUI_TEST_MAIN(SaveCloseTest)
 #include "saveclose_test.moc"

@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    vantrel::test::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

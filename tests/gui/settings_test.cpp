@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsTest)
+VANTREL_GUI_TEST_MAIN(SettingsTest)
 #include "settings_test.moc"

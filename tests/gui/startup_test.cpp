@@ -193,5 +193,5 @@ private:
     QString m_broken;
 };
 
-QTEST_MAIN(StartUpTest)
+VANTREL_GUI_TEST_MAIN(StartUpTest)
 #include "startup_test.moc"

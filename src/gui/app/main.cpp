@@ -4,17 +4,64 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: vantrel [FILE]\n\n"
+    "Opens the Vantrel window; with FILE, starts on that project (.pathway file).\n\n"
+    "  -h, --help     Shows this text.\n"
+    "  --version      Shows the version.\n"
+    "  --             Ends the options: a FILE after it may start with \"-\".\n\n"
+    "Qt's own options (-platform, -style and such) are accepted too.\n"
+    "For work without a window, see vantrel-cli --help.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Answered before the application object exists, so they work without a display too.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("vantrel %s\n", VANTREL_VERSION);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("vantrel"));
 
+    // Qt has taken its own options out; what is left is at most one file. An unknown option is
+    // reported rather than offered to the start dialog as a file name.
+    QStringList files;
+    bool optionsEnded = false;
     const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            std::fprintf(stderr, "Unknown option %s.\n\n%s", qPrintable(a), Usage);
+            return 2;
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.size() > 1) {
+        std::fprintf(stderr, "Vantrel opens one file at a time.\n\n%s", Usage);
+        return 2;
+    }
+
     vantrel::MainWindow window;
-    if (!window.startUp(arguments.size() > 1 ? arguments.at(1) : QString()))
+    if (!window.startUp(files.isEmpty() ? QString() : files.first()))
         return 0;
     window.showMaximized();
     return QApplication::exec();
