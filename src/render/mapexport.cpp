@@ -29,11 +29,16 @@ QSize drawingArea(const PathwayGraphics& g, bool raster)
     if (w < 1 || h < 1)
         throw MapSizeError(size + "is empty.");
     if (w > MaxExportSide || h > MaxExportSide)
-        throw MapSizeError(size + "is larger than " + std::to_string(MaxExportSide) +
-                           " pixels a side.");
+        throw MapSizeError(size + "is larger than Vantrel can write: at most " +
+                           std::to_string(MaxExportSide) +
+                           " pixels a side. Make the graph smaller in the map settings.");
     if (raster && std::int64_t{w} * h > MaxImagePixels)
-        throw MapSizeError(size + "is larger than " + std::to_string(MaxImagePixels) +
-                           " pixels in all.");
+        throw MapSizeError(size + "is larger than a PNG image Vantrel can write: at most " +
+                           std::to_string(MaxImagePixels) +
+                           " pixels in all, such as 8192 x 8192. "
+                           "Make the graph smaller in the map settings, or export it as SVG or "
+                           "EMF, which have no such limit below " +
+                           std::to_string(MaxExportSide) + " pixels a side.");
     return {w, h};
 }
 

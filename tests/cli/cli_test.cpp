@@ -226,7 +226,10 @@ TEST(Cli, ReadingWarningsGoToStandardErrorAndIntoTheJson)
     const std::string file = test::dataPath("cli/limited-timeframe.pathway").string();
     const RunResult text = cli({"info", file});
     EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.err.rfind("warning: The timeframe 2000 to 50000 was limited", 0), 0u)
+    EXPECT_EQ(text.err.rfind("warning: limited-timeframe.pathway: section \"pathways\": The "
+                             "timeframe 2000 to 50000 was limited",
+                             0),
+              0u)
         << text.err;
     const RunResult json = cli({"info", file, "--json"});
     const QJsonArray warnings = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
@@ -320,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"BadColour",
                  {"info", test::dataPath("cli/bad-colour.pathway").string()},
                  1,
-                 "'xyz' is not a valid integer value\n"},
+                 "bad-colour.pathway: element 1 \"A\": \"color\": 'xyz' is not a valid integer "
+                 "value\n"},
         ExitCase{"Malformed",
                  {"tipping-years", test::dataPath("cli/malformed.pathway").string()},
                  1,

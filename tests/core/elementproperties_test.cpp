@@ -56,6 +56,22 @@ TEST(PropertyRows, ConditionBasedHasAConditionRowAndNoTimeRows)
     EXPECT_EQ(rows[6].editValue, "40");
 }
 
+TEST(PropertyRows, NumbersShowTheRegionalDecimalSeparatorAndReadBackEitherWay)
+{
+    Lists lists;
+    Element& dikes = lists.dikes();
+    dikes.setTippingPointValue(0.126);
+    const auto rows = ep::rows(dikes, ',');
+    EXPECT_EQ(rows[6].value, "0,13");
+    EXPECT_EQ(rows[6].editValue, "0,126");
+    lists.condition->elements().setIsDirty(false);
+    // Leaving the editor as it started changes nothing.
+    EXPECT_EQ(ep::applyText(dikes, ep::Kind::Condition, -1, rows[6].editValue),
+              ep::EditResult::Unchanged);
+    EXPECT_EQ(ep::applyText(dikes, ep::Kind::Condition, -1, "1,5"), ep::EditResult::Changed);
+    EXPECT_EQ(dikes.tippingPointValue(), 1.5);
+}
+
 TEST(PropertyRows, TimeBasedHasOneRowPerColumnFromRowSeven)
 {
     Lists lists;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vantrel {
 namespace {
@@ -36,6 +37,18 @@ TEST_F(ElementsListTest, NewIdFollowsTheLargestId)
     list.elements(0).setId(-5);
     list.elements(1).setId(-9);
     EXPECT_EQ(list.newId(), 1);
+}
+
+TEST_F(ElementsListTest, AddingIsRefusedWhenNoNewIdIsLeft)
+{
+    Element& top = list.createElement(std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(list.hasNewId());
+    EXPECT_THROW(list.addSimpleElement("a", 0, 1, 0, 0, nullptr, 0, 0), IdsExhausted);
+    EXPECT_THROW(list.addCombinationElement("b", 1, top.id(), top.id()), IdsExhausted);
+    EXPECT_EQ(list.count(), 1);
+    top.setId(5);
+    EXPECT_TRUE(list.hasNewId());
+    EXPECT_EQ(list.addSimpleElement("a", 0, 1, 0, 0, nullptr, 0, 0).id(), 6);
 }
 
 TEST_F(ElementsListTest, TimeBasedElementsGetOneYearPerColumn)

@@ -23,6 +23,34 @@ TEST(ReplaceExtension, ReplacesTheLastExtensionOfTheName)
         EXPECT_EQ(replaceExtension(row.path, row.extension), row.expected) << row.path;
 }
 
+TEST(ExportFileName, TheTypedExtensionDecidesWhereItCan)
+{
+    const std::vector<std::string> offered{".png", ".emf", ".svg"};
+    struct Row {
+        const char* chosen;
+        int filter;
+        const char* path;
+        int format;
+    };
+    const Row rows[] = {
+        // The extension of the chosen filter, in any letter case, is kept as typed.
+        {"/out/map.png", 0, "/out/map.png", 0},
+        {"/out/map.Png", 0, "/out/map.Png", 0},
+        // One that names another offered format picks that format.
+        {"/out/mymap.svg", 0, "/out/mymap.svg", 2},
+        {"/out/mymap.EMF", 2, "/out/mymap.EMF", 1},
+        // Anything else gets the filter's extension in upper case.
+        {"/out/map", 0, "/out/map.PNG", 0},
+        {"/out/map.txt", 1, "/out/map.EMF", 1},
+        {"/out/.png", 2, "/out/.png.SVG", 2},
+    };
+    for (const Row& row : rows) {
+        const ExportName name = exportFileName(row.chosen, row.filter, offered);
+        EXPECT_EQ(name.path, row.path) << row.chosen;
+        EXPECT_EQ(name.format, row.format) << row.chosen;
+    }
+}
+
 // One pixel per character makes the widths easy to follow.
 int characters(const std::string& text)
 {

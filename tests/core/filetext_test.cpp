@@ -88,7 +88,13 @@ TEST(FileText, IntegersAreDecimalWithinThirtyTwoBits)
     EXPECT_EQ(fileTextToIntDef("+7", 0), 7);
     EXPECT_EQ(fileTextToIntDef("2147483647", 0), 2147483647);
     EXPECT_EQ(fileTextToIntDef("-2147483648", 0), std::numeric_limits<std::int32_t>::min());
-    for (const char* bad : {"2147483648", "1.0", "", " 1", "$10", "1e3", "-", "99999999999999"})
+    // Leading zeros do not count towards the length a number may have.
+    EXPECT_EQ(fileTextToIntDef("0000000000000042", 0), 42);
+    EXPECT_EQ(fileTextToIntDef("-00000000000002147483648", 0),
+              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(fileTextToIntDef("0000000000000", 5), 0);
+    for (const char* bad : {"2147483648", "1.0", "", " 1", "$10", "1e3", "-", "99999999999999",
+                            "000000000002147483648"})
         EXPECT_EQ(fileTextToIntDef(bad, -5), -5) << bad;
 }
 

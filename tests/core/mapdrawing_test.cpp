@@ -643,6 +643,34 @@ TEST(Swatch, PathwayShowsEachPieceInBandsThenTheCurrentSituation)
                        "red 10,0-40,10", "gray 0,0-10,10", "gray 0,0-10,10"}));
 }
 
+TEST(Swatch, EveryPieceStaysInsideTheBox)
+{
+    MapFixture m;
+    Element& a = m.action("A", colors::Red, 60);
+    // The pathway tips at 30, before it starts at A's 60: its piece runs backwards, and A's
+    // piece reaches beyond the right edge (the box ends at the pathway's own 30).
+    Element& p = m.pathway(30, a, a);
+    RecordingSurface s;
+    drawElementSwatchInBox(p, s, 2, 3, 64, 18);
+    const auto rects = s.rects();
+    ASSERT_FALSE(rects.empty());
+    for (const auto& r : rects) {
+        EXPECT_GE(std::min(r.x1, r.x2), 2);
+        EXPECT_LE(std::max(r.x1, r.x2), 64);
+    }
+}
+
+TEST(Swatch, TimeBasedProjectsStartAtTheBeginYear)
+{
+    MapFixture m;
+    m.list.setPathwayType(PathwayType::TimeBased);
+    m.list.addTippingTimeColumns(1);
+    m.list.setBeginYear(2020);
+    EXPECT_EQ(swatchLeftValue(m.list), 2020);
+    m.list.setPathwayType(PathwayType::ConditionBased);
+    EXPECT_EQ(swatchLeftValue(m.list), 0);
+}
+
 TEST(Swatch, PositionsRoundHalfToEven)
 {
     MapFixture m;

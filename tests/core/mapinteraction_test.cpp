@@ -98,37 +98,50 @@ TEST(RowDrag, MovesRowAndTweakByTheMouseDistanceWithinTheEdges)
 {
     struct Row {
         const char* name;
+        int pressY;
         int mouseY;
         int pictureHeight;
         int row;
     };
+    // The row starts at 177; the press and the mouse both count as held 15 pixels inside.
     const Row rows[] = {
-        {"30 down", 207, 600, 207},
-        {"up", 100, 600, 100},
-        {"held 15 from the top", 3, 600, 15},
-        {"held 15 from the bottom", 700, 600, 585},
-        {"picture lower than twice the distance", 100, 20, 15},
+        {"30 down", 177, 207, 600, 207},
+        {"up", 177, 100, 600, 100},
+        {"held 15 from the top", 177, 3, 600, 15},
+        {"held 15 from the bottom", 177, 700, 600, 585},
+        {"press near the top edge, no move", 4, 4, 600, 177},
+        {"press near the top edge, 10 down", 4, 25, 600, 187},
+        {"picture lower than twice the distance", 177, 100, 20, 177},
     };
     for (const Row& row : rows) {
         ClickMap map;
         Element& dikes = map.list().elements(1);
+        ASSERT_EQ(dikes.yCoord(), 177);
         dikes.setTweakY(4);
         map.list().setIsDirty(false);
-        const RowDrag drag = beginRowDrag(dikes, 177);
+        const RowDrag drag = beginRowDrag(dikes, row.pressY, row.pictureHeight);
         dragRow(dikes, drag, row.mouseY, row.pictureHeight);
         EXPECT_EQ(dikes.yCoord(), row.row) << row.name;
         EXPECT_EQ(dikes.tweakY(), 4 + row.row - 177) << row.name;
-        EXPECT_TRUE(map.list().isDirty()) << row.name;
+        EXPECT_EQ(map.list().isDirty(), row.row != 177) << row.name;
     }
 }
 
-TEST(TippingPointDrag, ConditionValueFollowsTheLineEnd)
+TEST(TippingPointDrag, ConditionValueMovesByThePixelsDraggedAndAClickChangesNothing)
 {
     ClickMap map;
     Element& dikes = map.list().elements(1);
-    // The line overshoots by 10 pixels, so its end at 596 means the value at 586.
-    dragTippingPoint(dikes, map.graphics(), 596, -1);
-    EXPECT_DOUBLE_EQ(dikes.tippingPointValue(), (586.0 - 210) / 7.4);
+    dikes.setTippingPointValue(0.5);
+    map.list().setIsDirty(false);
+    // A press anywhere on the handle and a release without a move keep the exact value.
+    TippingDrag drag = beginTippingDrag(dikes, 596, -1);
+    dragTippingPoint(dikes, map.graphics(), drag, 596);
+    EXPECT_EQ(dikes.tippingPointValue(), 0.5);
+    EXPECT_FALSE(map.list().isDirty());
+    // 10 pixels right are 10 / 7.4 units at the default scale.
+    dragTippingPoint(dikes, map.graphics(), drag, 606);
+    EXPECT_DOUBLE_EQ(dikes.tippingPointValue(), 0.5 + 10 / 7.4);
+    EXPECT_TRUE(map.list().isDirty());
 }
 
 TEST(TippingPointDrag, TimeBasedStoresWholeYearsInTheShownColumnOnly)
@@ -142,18 +155,20 @@ TEST(TippingPointDrag, TimeBasedStoresWholeYearsInTheShownColumnOnly)
     list.currentElement()->setTippingTimeValue(1, 10);
     project->graphics().layoutElementHorizontally(dikes, 1);
     struct Row {
-        int lineEnd;
+        int moved;
         int year;
     };
-    // (x - 10 - 210) / 7.4: 65.41 and 65.54 (rounded to the nearest year), 62.43.
-    const Row rows[] = {{704, 65}, {705, 66}, {682, 62}};
+    // 7.4 pixels a year: 37 pixels are 5 years, 41 are 5.54, -20 are -2.7.
+    const Row rows[] = {{0, 60}, {37, 65}, {41, 66}, {-20, 57}};
     for (const Row& row : rows) {
-        dragTippingPoint(dikes, project->graphics(), row.lineEnd, 1);
-        EXPECT_EQ(dikes.tippingTimeValue(1), row.year) << row.lineEnd;
+        const TippingDrag drag = beginTippingDrag(dikes, 700, 1);
+        dragTippingPoint(dikes, project->graphics(), drag, 700 + row.moved);
+        EXPECT_EQ(dikes.tippingTimeValue(1), row.year) << row.moved;
         EXPECT_EQ(dikes.tippingTimeValue(0), 50);
+        dikes.setTippingTimeValue(1, 60);
     }
     // A column the element does not have is left alone.
-    dragTippingPoint(dikes, project->graphics(), 704, 5);
+    dragTippingPoint(dikes, project->graphics(), beginTippingDrag(dikes, 700, 5), 704);
     EXPECT_EQ(dikes.tippingTimeValuesLength(), 2);
 }
 

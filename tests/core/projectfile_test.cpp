@@ -171,7 +171,7 @@ TEST(ProjectFileRoundTrip, TimeBasedProjectKeepsColumnsAndCostColumns)
 TEST(ProjectFileLayout, StartsAndEndsAsThePresetFilesDo)
 {
     const std::string bytes = Project::newProject(PathwayType::ConditionBased, 2017)->toFileBytes();
-    EXPECT_EQ(bytes.rfind(kBom + kDecl + "\r\n<Version>1.0</Version>\r\n<vorazoda>\r\n", 0), 0u);
+    EXPECT_EQ(bytes.rfind(kBom + kDecl + "\r\n<Version>1.0</Version>\r\n<pathways>\r\n", 0), 0u);
     const std::string tail = "</benefits>";
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
     EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
@@ -243,20 +243,128 @@ INSTANTIATE_TEST_SUITE_P(Texts, ProjectFileVersion,
                                          VersionCase{"NotANumber", "x", 0.0, true}),
                          test::CaseName());
 
-TEST(ProjectFileReading, SectionNamesMatchLetterCaseExactly)
+struct SectionNameCase {
+    const char* name;
+    const char* body;
+    int elements;
+};
+class PathwaysSectionName : public testing::TestWithParam<SectionNameCase> {};
+
+TEST_P(PathwaysSectionName, IsReadUnderEitherNameWithItsExactLetterCase)
 {
-    auto p = openText("<Vorazoda><element id=\"1\"/></Vorazoda>");
-    EXPECT_EQ(p->elements().count(), 0);
+    const auto& c = GetParam();
+    auto p = openText(std::string("<Version>1.0</Version>") + c.body);
+    EXPECT_EQ(p->elements().count(), c.elements);
+    // Whatever was read, the section is written under its current name only.
+    const std::string bytes = p->toFileBytes();
+    EXPECT_NE(bytes.find("\r\n<pathways>\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("vorazoda"), std::string::npos);
 }
 
-TEST(ProjectFileReading, ColourThatIsNoColourFailsWithTheConversionMessage)
+INSTANTIATE_TEST_SUITE_P(
+    Files, PathwaysSectionName,
+    testing::Values(
+        SectionNameCase{"Current", "<pathways><element id=\"1\"/></pathways>", 1},
+        SectionNameCase{"Earlier", "<vorazoda><element id=\"1\"/></vorazoda>", 1},
+        SectionNameCase{"BothCurrentWins",
+                        "<vorazoda><element id=\"1\"/></vorazoda>"
+                        "<pathways><element id=\"1\"/><element id=\"2\"/></pathways>",
+                        2},
+        SectionNameCase{"CurrentInOtherCase", "<Pathways><element id=\"1\"/></Pathways>", 0},
+        SectionNameCase{"EarlierInOtherCase", "<Vorazoda><element id=\"1\"/></Vorazoda>", 0}),
+    test::CaseName());
+
+TEST(ProjectFileReading, ColourThatIsNoColourNamesTheFileElementAndField)
 {
     try {
-        openText("<vorazoda><element id=\"1\"><color>xyz</color></element></vorazoda>");
+        openText("<pathways><element id=\"7\"><caption>Dikes</caption><color>xyz</color>"
+                 "</element></pathways>");
         FAIL() << "expected a conversion error";
     } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'xyz' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "test.pathway: element 7 \"Dikes\": \"color\": 'xyz' is not a "
+                               "valid integer value");
     }
+}
+
+TEST(ProjectFileReading, FileWithoutAnySectionOfAProjectIsRefused)
+{
+    const char* svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>";
+    try {
+        Project::openBytes(fileOf(svg), "map.pathway");
+        FAIL() << "expected a file error";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file \"map.pathway\". It is not a Vantrel project.");
+    }
+    // One section of a project is enough to open it.
+    EXPECT_NO_THROW(openText("<benefits><steps>3</steps></benefits>"));
+}
+
+TEST(ProjectFileReading, EveryReplacedValueIsReportedWithItsPlaceAndText)
+{
+    auto p = openText("<pathways><pathwaytype>conditionbased</pathwaytype>"
+                      "<element id=\"1\"><caption>Current</caption></element>"
+                      "<element id=\"2\"><caption>Dikes</caption>"
+                      "<tippingpointvalue>1.2.3</tippingpointvalue><score1>high</score1>"
+                      "<predecessorid/></element>"
+                      "<CurrentElement>1</CurrentElement></pathways>"
+                      "<graphsettings><fontsize>big</fontsize></graphsettings>");
+    EXPECT_EQ(p->elements().elements(1).tippingPointValue(), 0.0);
+    EXPECT_EQ(p->graphics().fontSize(), 12);
+    EXPECT_EQ(p->warnings(),
+              (std::vector<std::string>{
+                  "test.pathway: element 2 \"Dikes\": \"tippingpointvalue\" holds \"1.2.3\", "
+                  "which is not a value of its kind; read as 0.",
+                  "test.pathway: element 2 \"Dikes\": \"score1\" holds \"high\", which is not a "
+                  "value of its kind; read as 0.",
+                  "test.pathway: section \"graphsettings\": \"fontsize\" holds \"big\", which is "
+                  "not a value of its kind; read as 12."}));
+}
+
+TEST(ProjectFileReading, LinksThatLeadNowhereOrInACircleAndTwiceUsedIdsAreReported)
+{
+    auto p = openText("<pathways><element id=\"1\"/>"
+                      "<element id=\"2\"><predecessorid>9</predecessorid></element>"
+                      "<element id=\"3\"><predecessorid>4</predecessorid></element>"
+                      "<element id=\"4\"><predecessorid>3</predecessorid></element>"
+                      "<element id=\"5\"><combinationsecond>5</combinationsecond></element>"
+                      "<element id=\"1\"><caption>Again</caption></element>"
+                      "<CurrentElement>1</CurrentElement></pathways>");
+    EXPECT_EQ(p->warnings(),
+              (std::vector<std::string>{
+                  "test.pathway: element 2: its predecessor 9 is not in the project.",
+                  "test.pathway: element 1 \"Again\": another element before it has the same ID; "
+                  "links to that ID reach the first one.",
+                  "test.pathway: The elements 3, 4 follow each other as predecessors in a circle.",
+                  "test.pathway: The elements 5 continue into each other in a circle."}));
+}
+
+TEST(ProjectFileReading, CostColumnsAreReadForEveryIndexBelowTheirCount)
+{
+    // Only one pair of nodes, at index 9: reading must not stop at the number of nodes.
+    auto p = openText("<pathways><pathwaytype>timebased</pathwaytype>"
+                      "<tippingvaluescount>2</tippingvaluescount></pathways>"
+                      "<actionsgrid><CostColCount>10</CostColCount><CostCol9>1</CostCol9>"
+                      "<CostYear9>2050</CostYear9><CostCol3>7</CostCol3><CostYear3>2040</CostYear3>"
+                      "</actionsgrid>");
+    EXPECT_EQ(p->calculatedCostCols(), (CalculatedCostColList{CalculatedCostCol(1, 2050)}));
+    ASSERT_EQ(p->warnings().size(), 1u);
+    EXPECT_NE(p->warnings()[0].find("calculated cost column 3"), std::string::npos);
+}
+
+TEST(ProjectFileWriting, CharactersXmlForbidsNeverReachTheFile)
+{
+    auto p = Project::newProject(PathwayType::ConditionBased, 2020);
+    p->elements().elements(0).setCaption(std::string("a\0b\x01"
+                                                     "c\td\x1F"
+                                                     "e\xEF\xBF\xBF"
+                                                     "f\r\ng",
+                                                     16));
+    p->graphics().setXAxisTitle("\x07"
+                                "rise");
+    const std::string bytes = p->toFileBytes();
+    auto reread = Project::openBytes(bytes, "again.pathway");
+    EXPECT_EQ(reread->elements().elements(0).caption(), "abc\tdef\r\ng");
+    EXPECT_EQ(reread->graphics().xAxisTitle(), "rise");
 }
 
 TEST(ProjectFileReading, MalformedXmlNamesFilePositionAndProblem)

@@ -8,6 +8,7 @@
 namespace vantrel {
 
 class ElementsList;
+class ReadLog;
 class XmlDocument;
 class XmlWriter;
 enum class PathwayType;
@@ -42,6 +43,6 @@ void writeActionsGridSection(XmlWriter& xml, const CalculatedCostColList& column
 /// appending to `columns`; entries naming no valid column or year are skipped. Returns whether
 /// any column was added. A condition-based project ignores the section.
 bool readActionsGridSection(const XmlDocument& xml, const ElementsList& list,
-                            CalculatedCostColList& columns);
+                            CalculatedCostColList& columns, ReadLog* log = nullptr);
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "map/pathwaygraphics.h"
 #include "model/filetext.h"
+#include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
@@ -134,35 +135,37 @@ void BenefitCurve::writeToXml(XmlWriter& xml) const
     xml.endElement();
 }
 
-void BenefitCurve::readFromXml(const XmlDocument& xml)
+void BenefitCurve::readFromXml(const XmlDocument& xml, ReadLog* log)
 {
     const pugi::xml_node section = xml.topLevel("benefits");
     if (!section)
         return;
+    if (log)
+        log->setSection("benefits");
     static constexpr std::array<std::string_view, 5> names{
         "conditionminvalue", "conditionmaxvalue", "benefitsminvalue", "benefitsmaxvalue", "steps"};
     const auto n = firstChildren(section, names);
     // A bound pair is taken only when both bounds are there and the maximum exceeds the minimum.
     if (n[0] && n[1]) {
-        const double lo = nodeFloat(n[0], 0.0);
-        const double hi = nodeFloat(n[1], 0.0);
+        const double lo = nodeFloat(n[0], 0.0, log);
+        const double hi = nodeFloat(n[1], 0.0, log);
         if (hi > lo)
             conditionSetMinMax(lo, hi);
     }
     if (n[2] && n[3]) {
-        const double lo = nodeFloat(n[2], 0.0);
-        const double hi = nodeFloat(n[3], 0.0);
+        const double lo = nodeFloat(n[2], 0.0, log);
+        const double hi = nodeFloat(n[3], 0.0, log);
         if (hi > lo)
             benefitsSetMinMax(lo, hi);
     }
     if (n[4])
-        setNrOfSteps(nodeInt(n[4], 0));
+        setNrOfSteps(nodeInt(n[4], 0, log));
     fillData();
     const auto steps =
         numberedChildren(section, "step", 0, static_cast<std::size_t>(m_nrOfSteps) + 1);
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (steps[i])
-            setStepBenefit(static_cast<int>(i), nodeFloat(steps[i], 0.0));
+            setStepBenefit(static_cast<int>(i), nodeFloat(steps[i], 0.0, log));
 }
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 namespace vantrel {
 
 class PathwayGraphics;
+class ReadLog;
 class XmlDocument;
 class XmlWriter;
 
@@ -51,7 +52,7 @@ public:
     void updateFrame();
 
     void writeToXml(XmlWriter& xml) const;
-    void readFromXml(const XmlDocument& xml);
+    void readFromXml(const XmlDocument& xml, ReadLog* log = nullptr);
 
 private:
     void updateStepRows(int oldSteps);

@@ -49,7 +49,7 @@ std::optional<double> referenceValue(const Element& element, int timeColumn)
     return reference->tippingTimeValue(timeColumn);
 }
 
-std::string twoDecimals(double value)
+std::string twoDecimals(double value, char decimalSeparator)
 {
     if (!std::isfinite(value))
         return floatToFileText(value);
@@ -58,10 +58,11 @@ std::string twoDecimals(double value)
         return floatToFileText(value);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", value);
-    // The C library follows the user's locale once a GUI toolkit has set it; the grid keeps ".".
+    // The C library follows the user's locale once a GUI toolkit has set it; the caller says
+    // which separator to show.
     for (char& c : buf)
-        if (c == ',')
-            c = '.';
+        if (c == ',' || c == '.')
+            c = decimalSeparator;
     return buf;
 }
 
@@ -84,7 +85,7 @@ bool isEditable(const Element& element, Kind kind)
     return false;
 }
 
-std::vector<Row> rows(const Element& element)
+std::vector<Row> rows(const Element& element, char decimalSeparator)
 {
     const ElementsList& list = element.elementsList();
     std::vector<Row> result;
@@ -140,8 +141,12 @@ std::vector<Row> rows(const Element& element)
         condition.kind = Kind::Condition;
         condition.label = "Condition";
         const double value = element.tippingPointValue();
-        condition.value = twoDecimals(value);
+        condition.value = twoDecimals(value, decimalSeparator);
         condition.editValue = shortestDoubleText(value);
+        if (std::isfinite(value))
+            for (char& c : condition.editValue)
+                if (c == '.')
+                    c = decimalSeparator;
         const auto reference = referenceValue(element, -1);
         condition.belowReference = reference && value < *reference;
         condition.background =

@@ -23,7 +23,7 @@ inline constexpr Color ConditionBackground = rgb(255, 160, 122);
 inline constexpr Color TimeColumnBackground = rgb(166, 202, 240);
 inline constexpr Color BelowReferenceBackground = rgb(255, 0, 0);
 
-/// Range of the row editor.
+/// Range of the row editor's spin buttons; a row stored outside it is shown and kept as it is.
 inline constexpr int MinYCoord = 0;
 inline constexpr int MaxYCoord = 2000;
 
@@ -60,11 +60,12 @@ int firstTimeColumnRow(const ElementsList& list);
 /// when there is no such element. `timeColumn` -1 asks for the condition value.
 std::optional<double> referenceValue(const Element& element, int timeColumn);
 
-/// The rows below the header, in grid order (grid row = index + 1).
-std::vector<Row> rows(const Element& element);
+/// The rows below the header, in grid order (grid row = index + 1). Numbers show
+/// `decimalSeparator`, the user's regional setting.
+std::vector<Row> rows(const Element& element, char decimalSeparator = '.');
 
-/// Text of a number cell with two decimals ("%.2f"), "." as decimal separator.
-std::string twoDecimals(double value);
+/// Text of a number cell with two decimals ("%.2f").
+std::string twoDecimals(double value, char decimalSeparator = '.');
 
 enum class EditResult {
     /// The cell holds the element's value already; nothing changes.
@@ -78,7 +79,8 @@ enum class EditResult {
 /// Takes the text of an edited cell of row kind `kind` back into the element: the caption
 /// (case-sensitive comparison), the type ("Combine" or "Sequence", pathway elements only), the
 /// row (a whole number), the condition value (a number, "." or "," as separator) or the year of
-/// tipping-time column `timeColumn` (a number rounded to a whole year, halves to even). Rows
+/// tipping-time column `timeColumn` (a number rounded to a whole year, halves to even); numbers
+/// may use "." or "," as decimal separator. Rows
 /// that are not edited as text refuse.
 EditResult applyText(Element& element, Kind kind, int timeColumn, const std::string& text);
 

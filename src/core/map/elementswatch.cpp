@@ -52,6 +52,15 @@ void drawElementSwatch(const Element& element, int timeColumn, Surface& canvas, 
             top);
     };
 
+    // A piece of an element that tips before it starts runs backwards, and values beyond the
+    // swatch's range lie outside it: every piece is kept inside the box.
+    const auto fillPiece = [&](int x1, int y1, int x2, int y2) {
+        const int from = std::clamp(std::min(x1, x2), std::min(left, right), std::max(left, right));
+        const int to = std::clamp(std::max(x1, x2), std::min(left, right), std::max(left, right));
+        if (to > from)
+            canvas.fillRect(from, y1, to, y2);
+    };
+
     const ElementsList& list = element.elementsList();
     std::vector<Color> colorsOfPiece;
     // A chain cannot hold more elements than the list; a longer walk follows a loop of links.
@@ -63,17 +72,30 @@ void drawElementSwatch(const Element& element, int timeColumn, Surface& canvas, 
         const std::size_t n = colorsOfPiece.size();
         for (std::size_t i = 0; i < n; ++i) {
             canvas.setBrushColor(colorsOfPiece[i]);
-            canvas.fillRect(x1, bandEdge(i, n), x2, bandEdge(i + 1, n));
+            fillPiece(x1, bandEdge(i, n), x2, bandEdge(i + 1, n));
         }
         e = e->predecessorElement();
     }
     if (list.currentElementId() > 0) {
         if (const Element* current = list.currentElement()) {
             canvas.setBrushColor(current->myColor());
-            canvas.fillRect(xOf(current->startTippingValue(timeColumn)), top,
-                            xOf(current->tippingValue(timeColumn)), bottom);
+            fillPiece(xOf(current->startTippingValue(timeColumn)), top,
+                      xOf(current->tippingValue(timeColumn)), bottom);
         }
     }
+}
+
+double swatchLeftValue(const ElementsList& list)
+{
+    // Years of a time-based project lie far from 0; from 0 the pathway would be a sliver.
+    return list.pathwayType() == PathwayType::TimeBased ? list.beginYear() : 0.0;
+}
+
+void drawElementSwatchInBox(const Element& element, Surface& canvas, int left, int top, int right,
+                            int bottom)
+{
+    drawElementSwatch(element, 0, canvas, left, top, right, bottom,
+                      swatchLeftValue(element.elementsList()), element.tippingValue(0));
 }
 
 } // namespace vantrel

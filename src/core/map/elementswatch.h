@@ -4,6 +4,7 @@
 namespace vantrel {
 
 class Element;
+class ElementsList;
 class Surface;
 
 /// Paints an element's pathway as a bar of its colours into the rectangle [left, right) x
@@ -15,5 +16,14 @@ class Surface;
 /// is the tipping-time column of a time-based project. Pen and brush are left as set.
 void drawElementSwatch(const Element& element, int timeColumn, Surface& canvas, int left, int top,
                        int right, int bottom, double leftValue, double rightValue);
+
+/// The axis value at a swatch's left edge: 0 in a condition-based project, the timeframe's begin
+/// year in a time-based one.
+double swatchLeftValue(const ElementsList& list);
+
+/// The swatch as lists and grid cells show it: tipping-time column 0, from swatchLeftValue to
+/// the element's own tipping value.
+void drawElementSwatchInBox(const Element& element, Surface& canvas, int left, int top, int right,
+                            int bottom);
 
 } // namespace vantrel

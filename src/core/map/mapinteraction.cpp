@@ -69,32 +69,59 @@ Point tippingHandlePosition(const Element& element, int handleWidth, int handleH
     return {element.xCoordEnd() - handleWidth / 2, element.yCoord() - handleHeight / 2 + 11};
 }
 
-RowDrag beginRowDrag(const Element& element, int mouseY)
+namespace {
+
+/// The mouse y as a row drag counts it.
+std::int64_t heldInside(int mouseY, int pictureHeight)
 {
-    return {mouseY, element.tweakY(), element.yCoord()};
+    // Lower bound last, so that a picture lower than twice the distance still gives a row.
+    std::int64_t y = std::min<std::int64_t>(mouseY, std::int64_t{pictureHeight} - DragEdgeDistance);
+    return std::max<std::int64_t>(y, DragEdgeDistance);
+}
+
+} // namespace
+
+RowDrag beginRowDrag(const Element& element, int mouseY, int pictureHeight)
+{
+    return {static_cast<int>(heldInside(mouseY, pictureHeight)), element.tweakY(),
+            element.yCoord()};
 }
 
 void dragRow(Element& element, const RowDrag& drag, int mouseY, int pictureHeight)
 {
-    // Lower bound last, so that a picture lower than twice the distance still gives a row.
-    std::int64_t y = std::min<std::int64_t>(mouseY, std::int64_t{pictureHeight} - DragEdgeDistance);
-    y = std::max<std::int64_t>(y, DragEdgeDistance);
-    const std::int64_t delta = y - drag.startY;
+    const std::int64_t delta = heldInside(mouseY, pictureHeight) - drag.startY;
     element.setTweakY(clampCoordinate(drag.oldTweakY + delta));
     element.setYCoord(clampCoordinate(drag.oldYCoord + delta));
 }
 
-void dragTippingPoint(Element& element, const PathwayGraphics& graphics, int mouseX, int series)
+TippingDrag beginTippingDrag(const Element& element, int mouseX, int series)
 {
-    const double value = graphics.tippingValueOfXCoordinate(
-        clampCoordinate(std::int64_t{mouseX} - element.overshoot()));
-    if (!std::isfinite(value))
+    return {mouseX, series, element.tippingPointValue(), element.tippingTimeValue(series)};
+}
+
+void dragTippingPoint(Element& element, const PathwayGraphics& graphics, const TippingDrag& drag,
+                      int mouseX)
+{
+    const bool conditionBased = element.elementsList().pathwayType() == PathwayType::ConditionBased;
+    if (!conditionBased && (drag.series < 0 || drag.series >= element.tippingTimeValuesLength()))
         return;
-    if (element.elementsList().pathwayType() == PathwayType::ConditionBased) {
-        element.setTippingPointValue(value);
-    } else if (series >= 0 && series < element.tippingTimeValuesLength()) {
-        element.setTippingTimeValue(series, roundHalfEven(value));
+    double value = conditionBased ? drag.oldValue : drag.oldYear;
+    if (mouseX != drag.startX) {
+        // The value of the pixels moved, measured from the left edge of the graph band; the
+        // mapping is linear, so any reference pixel gives the same step.
+        const std::int32_t edge =
+            clampCoordinate(std::int64_t{graphics.leftMargin()} + graphics.titlesAreaWidth());
+        const double step = graphics.tippingValueOfXCoordinate(
+                                clampCoordinate(std::int64_t{edge} + mouseX - drag.startX)) -
+                            graphics.tippingValueOfXCoordinate(edge);
+        if (!std::isfinite(step))
+            return;
+        value += step;
     }
+    if (conditionBased)
+        element.setTippingPointValue(value);
+    else
+        element.setTippingTimeValue(drag.series, roundHalfEven(value));
 }
 
 } // namespace vantrel::mapinteraction

@@ -53,17 +53,29 @@ struct RowDrag {
     std::int32_t oldYCoord = 0;
 };
 
-RowDrag beginRowDrag(const Element& element, int mouseY);
+/// The mouse position counts as held DragEdgeDistance pixels inside the picture, the same at the
+/// press as during the drag, so a click without a move changes nothing.
+RowDrag beginRowDrag(const Element& element, int mouseY, int pictureHeight);
 /// Moves the element's row (and its tweak, so that the next automatic layout keeps the move)
 /// by the distance the mouse went since the drag began, the mouse being held at least
 /// DragEdgeDistance pixels inside a picture `pictureHeight` pixels high.
 void dragRow(Element& element, const RowDrag& drag, int mouseY, int pictureHeight);
 
-/// Moves the element's tipping point so that the end of its line, overshoot included, lies at
-/// the mouse: the unrounded condition value in a condition-based project, the whole year (halves
-/// to even) of tipping-time column `series` in a time-based one. A series the element does not
-/// have is left alone.
-void dragTippingPoint(Element& element, const PathwayGraphics& graphics, int mouseX, int series);
+/// The state of a drag of the tipping point, taken when the button goes down on its handle.
+struct TippingDrag {
+    int startX = 0;
+    int series = 0;
+    double oldValue = 0.0;
+    std::int32_t oldYear = 0;
+};
+
+TippingDrag beginTippingDrag(const Element& element, int mouseX, int series);
+/// Moves the element's tipping point by the value of the pixels the mouse went since the press:
+/// the unrounded condition value in a condition-based project, the whole year (halves to even)
+/// of tipping-time column `series` in a time-based one. Without a move the value stays exactly
+/// as it was. A series the element does not have is left alone.
+void dragTippingPoint(Element& element, const PathwayGraphics& graphics, const TippingDrag& drag,
+                      int mouseX);
 
 } // namespace mapinteraction
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "model/elementslist.h"
 #include "scenarios/scenariotable.h"
+#include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
@@ -223,7 +224,7 @@ void PathwayGraphics::writeToXml(XmlWriter& xml) const
     xml.endElement();
 }
 
-void PathwayGraphics::readFromXml(const XmlDocument& xml)
+void PathwayGraphics::readFromXml(const XmlDocument& xml, ReadLog* log)
 {
     m_maxTippingPointValue = 20000;
     m_minTippingPointValue = 0;
@@ -245,6 +246,8 @@ void PathwayGraphics::readFromXml(const XmlDocument& xml)
     const pugi::xml_node section = xml.topLevel("graphsettings");
     if (!section)
         return;
+    if (log)
+        log->setSection("graphsettings");
     enum {
         Max,
         Min,
@@ -272,12 +275,12 @@ void PathwayGraphics::readFromXml(const XmlDocument& xml)
     const auto n = firstChildren(section, names);
     const auto readInt = [&](int slot, std::int32_t& field) {
         if (n[static_cast<std::size_t>(slot)])
-            field = nodeInt(n[static_cast<std::size_t>(slot)], field);
+            field = nodeInt(n[static_cast<std::size_t>(slot)], field, log);
     };
     if (n[Max])
-        m_maxTippingPointValue = nodeFloat(n[Max], m_maxTippingPointValue);
+        m_maxTippingPointValue = nodeFloat(n[Max], m_maxTippingPointValue, log);
     if (n[Min])
-        m_minTippingPointValue = nodeFloat(n[Min], m_minTippingPointValue);
+        m_minTippingPointValue = nodeFloat(n[Min], m_minTippingPointValue, log);
     readInt(Left, m_leftMargin);
     readInt(Titles, m_titlesAreaWidth);
     readInt(Top, m_topMargin);
@@ -292,9 +295,9 @@ void PathwayGraphics::readFromXml(const XmlDocument& xml)
     readInt(Height, m_drawingAreaHeight);
     readInt(Font, m_fontSize);
     if (n[Decimals])
-        m_xAxisDecimalPlaces = nodeInt(n[Decimals], -1);
+        m_xAxisDecimalPlaces = nodeInt(n[Decimals], -1, log);
     if (n[ShowAxis])
-        m_showXAxis = nodeInt(n[ShowAxis], 1) == 1;
+        m_showXAxis = nodeInt(n[ShowAxis], 1, log) == 1;
 }
 
 } // namespace vantrel

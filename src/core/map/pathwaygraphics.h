@@ -11,6 +11,7 @@ namespace vantrel {
 
 class ElementsList;
 class ScenarioTable;
+class ReadLog;
 class Surface;
 class XmlDocument;
 class XmlWriter;
@@ -145,7 +146,7 @@ public:
     /// Appends the "graphsettings" section.
     void writeToXml(XmlWriter& xml) const;
     /// Sets the reading defaults, then takes what the "graphsettings" section holds.
-    void readFromXml(const XmlDocument& xml);
+    void readFromXml(const XmlDocument& xml, ReadLog* log = nullptr);
 
 private:
     struct DrawContext;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/elementslist.h"
 
+#include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
@@ -306,12 +307,28 @@ std::int32_t ElementsList::newId() const
     return m_maxId + 1;
 }
 
+bool ElementsList::hasNewId() const
+{
+    const std::int32_t id = newId();
+    return findIndex(id) < 0;
+}
+
+std::int32_t ElementsList::checkedNewId() const
+{
+    if (!hasNewId())
+        throw IdsExhausted("No new element ID is left: an element has the ID " +
+                           std::to_string(std::numeric_limits<std::int32_t>::max()) +
+                           ", the largest there is. Give that element a smaller ID in the "
+                           "project file to add more elements.");
+    return newId();
+}
+
 Element& ElementsList::addSimpleElement(const std::string& name, Color color, double tippingValue,
                                         double initialCosts, double recurrentCosts,
                                         const Element* predecessor, double /*startingValue*/,
                                         double /*transferCosts*/)
 {
-    Element& e = createElement(newId());
+    Element& e = createElement(checkedNewId());
     e.setCaption(name);
     e.setMyColor(color);
     if (m_pathwayType == PathwayType::ConditionBased)
@@ -331,7 +348,7 @@ Element& ElementsList::addCombinationElement(const std::string& name, double tip
 {
     const Element* second = findElement(secondId);
     const double secondInitialCosts = second ? second->initialCosts() : 0.0;
-    Element& e = createElement(newId());
+    Element& e = createElement(checkedNewId());
     e.setCaption(name);
     e.setInitialCosts(secondInitialCosts);
     if (m_pathwayType == PathwayType::ConditionBased)
@@ -415,7 +432,7 @@ void ElementsList::writeToXml(XmlWriter& xml)
 {
     const bool timeBased = m_pathwayType == PathwayType::TimeBased;
     const int columns = tippingTimeValuesCount();
-    xml.startElement("vorazoda");
+    xml.startElement(PathwaysSectionName);
     xml.textElement("pathwaytype", timeBased ? "timebased" : "conditionbased");
     if (timeBased) {
         xml.textElement("tippingvaluescount", intToFileText(columns));
@@ -461,11 +478,21 @@ void ElementsList::writeToXml(XmlWriter& xml)
     m_isDirty = false;
 }
 
-void ElementsList::readFromXml(const XmlDocument& xml, std::vector<std::string>* warnings)
+pugi::xml_node ElementsList::pathwaysSection(const XmlDocument& xml)
 {
-    const pugi::xml_node section = xml.topLevel("vorazoda");
+    // Earlier builds named the section differently; a file has one or the other.
+    if (const pugi::xml_node section = xml.topLevel(PathwaysSectionName))
+        return section;
+    return xml.topLevel(OldPathwaysSectionName);
+}
+
+void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
+{
+    const pugi::xml_node section = pathwaysSection(xml);
     if (!section)
         return;
+    if (log)
+        log->setSection(section.name());
     clearElements();
     m_pathwayType = PathwayType::ConditionBased;
 
@@ -480,25 +507,28 @@ void ElementsList::readFromXml(const XmlDocument& xml, std::vector<std::string>*
 
     const std::int32_t beginDefault = timeBased ? 0 : 2010;
     const std::int32_t endDefault = timeBased ? 100 : 2100;
-    const std::int32_t begin = nodeInt(nodes[BeginYearNode], beginDefault);
-    const std::int32_t end = nodeInt(nodes[EndYearNode], endDefault);
+    if (nodes[PathwayTypeNode] && !timeBased) {
+        const std::string type = nodeText(nodes[PathwayTypeNode]);
+        if (type != "conditionbased" && log)
+            log->replaced("\"pathwaytype\"", type, "conditionbased");
+    }
+    const std::int32_t begin = nodeInt(nodes[BeginYearNode], beginDefault, log);
+    const std::int32_t end = nodeInt(nodes[EndYearNode], endDefault, log);
     bool yearsKept = m_years->setBeginYear(begin);
     yearsKept = m_years->setEndYear(end) && yearsKept;
-    if (!yearsKept && warnings)
-        warnings->push_back("The timeframe " + std::to_string(begin) + " to " +
-                            std::to_string(end) + " was limited to " +
-                            std::to_string(m_years->beginYear()) + " to " +
-                            std::to_string(m_years->endYear()) + ".");
+    if (!yearsKept && log)
+        log->note("The timeframe " + std::to_string(begin) + " to " + std::to_string(end) +
+                  " was limited to " + std::to_string(m_years->beginYear()) + " to " +
+                  std::to_string(m_years->endYear()) + ".");
 
     if (timeBased) {
         // Columns beyond what any project uses would only multiply memory per element.
         constexpr std::int32_t maxColumns = 1000;
-        std::int32_t columns = nodeInt(nodes[CountNode], 1);
+        std::int32_t columns = nodeInt(nodes[CountNode], 1, log);
         if (columns > maxColumns) {
-            if (warnings)
-                warnings->push_back("The number of tipping-time columns " +
-                                    std::to_string(columns) + " was limited to " +
-                                    std::to_string(maxColumns) + ".");
+            if (log)
+                log->note("The number of tipping-time columns " + std::to_string(columns) +
+                          " was limited to " + std::to_string(maxColumns) + ".");
             columns = maxColumns;
         }
         addTippingTimeColumns(columns);
@@ -509,7 +539,8 @@ void ElementsList::readFromXml(const XmlDocument& xml, std::vector<std::string>*
             if (captions[i])
                 m_tippingTimeColumnCaptions[i] = nodeText(captions[i]);
             if (colors[i])
-                m_tippingTimeColumnColors[i] = stringToColor(nodeText(colors[i]));
+                m_tippingTimeColumnColors[i] =
+                    readColor(nodeText(colors[i]), log, "TippingTimeColor" + std::to_string(i));
         }
     }
 
@@ -563,40 +594,125 @@ void ElementsList::readFromXml(const XmlDocument& xml, std::vector<std::string>*
         if (m_elements.size() >= maxElements)
             throw FileError("The file holds more than " + std::to_string(maxElements) +
                             " elements, more than Vantrel can keep in memory.");
-        Element& e = createElement(fileTextToIntDef(idText, 0));
+        const std::optional<std::int32_t> id = parseFileInt(idText);
+        Element& e = createElement(id.value_or(0));
         const auto c = firstChildren(node, elementNames);
         e.m_caption = nodeText(c[Caption]);
+        if (log) {
+            log->setElement(e.m_myId, &e.m_caption);
+            if (!id)
+                log->replaced("attribute \"id\"", idText, "0");
+        }
         if (c[ColorNode])
-            e.m_myColor = stringToColor(nodeText(c[ColorNode]));
-        e.m_tippingPointValue = nodeFloat(c[TippingPoint], 0.0);
+            e.m_myColor = readColor(nodeText(c[ColorNode]), log, "color");
+        e.m_tippingPointValue = nodeFloat(c[TippingPoint], 0.0, log);
         if (columns > 0) {
             const auto years = numberedChildren(node, "tippingtimevalue", 0, columns);
             for (std::size_t i = 0; i < columns; ++i)
                 if (years[i])
-                    e.m_tippingTimeValues[i] = roundHalfEven(nodeFloat(years[i], 0.0));
+                    e.m_tippingTimeValues[i] = roundHalfEven(nodeFloat(years[i], 0.0, log));
         }
-        e.m_predecessorId = nodeInt(c[Predecessor], -1);
-        e.m_combinationSecondId = nodeInt(c[Second], -1);
+        e.m_predecessorId = nodeInt(c[Predecessor], -1, log);
+        e.m_combinationSecondId = nodeInt(c[Second], -1, log);
         e.m_combinationType = c[Combination] ? combinationTypeFromText(nodeText(c[Combination]))
                                              : CombinationType::None;
-        e.m_tweakX = nodeInt(c[TweakX], 0);
-        e.m_yCoord = nodeInt(c[YCoord], 0);
-        e.m_tweakY = nodeInt(c[TweakY], 0);
-        e.m_initialCosts = nodeFloat(c[Initial], 0.0);
-        e.m_transferCosts = nodeFloat(c[Transfer], 0.0);
-        e.m_recurrentCosts = nodeFloat(c[Recurrent], 0.0);
-        e.m_coBenefits = nodeFloat(c[CoBenefits], 0.0);
-        e.m_score1 = nodeInt(c[Score1], 0);
-        e.m_score2 = nodeInt(c[Score2], 0);
-        e.m_score3 = nodeInt(c[Score3], 0);
-        e.m_dimmed = c[Dimmed] && nodeInt(c[Dimmed], 0) == 1;
+        e.m_tweakX = nodeInt(c[TweakX], 0, log);
+        e.m_yCoord = nodeInt(c[YCoord], 0, log);
+        e.m_tweakY = nodeInt(c[TweakY], 0, log);
+        e.m_initialCosts = nodeFloat(c[Initial], 0.0, log);
+        e.m_transferCosts = nodeFloat(c[Transfer], 0.0, log);
+        e.m_recurrentCosts = nodeFloat(c[Recurrent], 0.0, log);
+        e.m_coBenefits = nodeFloat(c[CoBenefits], 0.0, log);
+        e.m_score1 = nodeInt(c[Score1], 0, log);
+        e.m_score2 = nodeInt(c[Score2], 0, log);
+        e.m_score3 = nodeInt(c[Score3], 0, log);
+        e.m_dimmed = c[Dimmed] && nodeInt(c[Dimmed], 0, log) == 1;
     }
     // Links were written straight into the fields above.
     linksChanged();
 
+    if (log)
+        log->setSection(section.name());
     if (nodes[CurrentNode])
-        m_currentElementId = nodeInt(nodes[CurrentNode], -1);
+        m_currentElementId = nodeInt(nodes[CurrentNode], -1, log);
     m_isDirty = false;
+}
+
+} // namespace vantrel
+
+namespace vantrel {
+
+namespace {
+
+std::string elementName(const Element& e)
+{
+    std::string name = "element " + std::to_string(e.id());
+    if (!e.caption().empty())
+        name += " \"" + e.caption() + "\"";
+    return name;
+}
+
+} // namespace
+
+std::vector<std::string> ElementsList::linkProblems() const
+{
+    std::vector<std::string> problems;
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        const Element& e = elements(i);
+        const int first = findIndex(e.id());
+        if (first != i)
+            problems.push_back(elementName(e) + ": another element before it has the same ID; "
+                                                "links to that ID reach the first one.");
+        if (e.predecessorId() >= 0 && findIndex(e.predecessorId()) < 0)
+            problems.push_back(elementName(e) + ": its predecessor " +
+                               std::to_string(e.predecessorId()) + " is not in the project.");
+        if (e.combinationSecondId() != -1 && findIndex(e.combinationSecondId()) < 0)
+            problems.push_back(elementName(e) + ": the element it continues into, " +
+                               std::to_string(e.combinationSecondId()) +
+                               ", is not in the project.");
+    }
+
+    // Each element has at most one predecessor and one second, so each kind of link forms a
+    // graph in which every walk either ends or runs into exactly one circle. Marking each walk
+    // with the position it started from finds every circle once, visiting each element once.
+    const auto findCircles = [&](auto next, const char* what) {
+        std::vector<int> walk(static_cast<std::size_t>(n), -1);
+        for (int start = 0; start < n; ++start) {
+            int at = start;
+            while (at >= 0 && walk[static_cast<std::size_t>(at)] < 0) {
+                walk[static_cast<std::size_t>(at)] = start;
+                at = next(elements(at));
+            }
+            if (at < 0 || walk[static_cast<std::size_t>(at)] != start)
+                continue;
+            // `at` lies on a circle met for the first time: name its members.
+            std::string members;
+            int shown = 0;
+            int member = at;
+            do {
+                if (shown < 10)
+                    members += (shown ? ", " : "") + std::to_string(elements(member).id());
+                ++shown;
+                member = next(elements(member));
+            } while (member != at && shown <= n);
+            if (shown > 10)
+                members += ", ...";
+            problems.push_back(std::string("The elements ") + members + " " + what +
+                               " in a circle.");
+        }
+    };
+    findCircles(
+        [this](const Element& e) {
+            return e.predecessorId() >= 0 ? findIndex(e.predecessorId()) : -1;
+        },
+        "follow each other as predecessors");
+    findCircles(
+        [this](const Element& e) {
+            return e.combinationSecondId() != -1 ? findIndex(e.combinationSecondId()) : -1;
+        },
+        "continue into each other");
+    return problems;
 }
 
 } // namespace vantrel

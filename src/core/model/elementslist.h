@@ -6,14 +6,23 @@
 #include "model/projectyears.h"
 
 #include <memory>
+#include <pugixml.hpp>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace vantrel {
 
+class ReadLog;
 class XmlDocument;
 class XmlWriter;
+
+/// Adding an element when every ID above the largest one in use is taken.
+class IdsExhausted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The elements of one project in display order, with the project-wide settings the elements
 /// depend on: pathway type, tipping-time columns and the current situation. Owns its elements.
@@ -74,11 +83,14 @@ public:
 
     /// 1 + the largest ID in the list, at least 1.
     std::int32_t newId() const;
+    /// Whether newId() names an ID no element has; false once an element holds the largest ID.
+    bool hasNewId() const;
 
     Element& addSimpleElement(const std::string& name, Color color, double tippingValue,
                               double initialCosts, double recurrentCosts,
                               const Element* predecessor, double startingValue,
                               double transferCosts);
+    /// Both add operations throw IdsExhausted, adding nothing, when no new ID is left.
     /// `secondId` must name an existing element.
     Element& addCombinationElement(const std::string& name, double tippingValue,
                                    std::int32_t firstId, std::int32_t secondId);
@@ -92,15 +104,28 @@ public:
     double maxTippingPoint() const;
     int primaryCount() const;
 
-    /// Appends the "vorazoda" section and clears the dirty flag.
+    /// Name of the section that holds the elements.
+    static constexpr const char* PathwaysSectionName = "pathways";
+    /// The name earlier builds gave it; read when a file has no section of the current name.
+    static constexpr const char* OldPathwaysSectionName = "vorazoda";
+    /// The section of a document that holds the elements; empty when there is none. Names match
+    /// exactly, letter case included.
+    static pugi::xml_node pathwaysSection(const XmlDocument& xml);
+
+    /// Appends the pathways section and clears the dirty flag.
     void writeToXml(XmlWriter& xml);
-    /// Replaces the contents with the "vorazoda" section, if the document has one. A colour text
-    /// that is not a colour throws ConversionError, leaving the elements read before it.
-    /// Clamped years are reported in `warnings`.
-    void readFromXml(const XmlDocument& xml, std::vector<std::string>* warnings = nullptr);
+    /// Replaces the contents with the pathways section, if the document has one. A colour text
+    /// that is not a colour throws ConversionError, leaving the elements read before it. Values
+    /// that had to be replaced or limited are noted in `log`.
+    void readFromXml(const XmlDocument& xml, ReadLog* log = nullptr);
+
+    /// Links that lead nowhere or round in a circle, and IDs held by more than one element, one
+    /// line each. Linear in the number of elements.
+    std::vector<std::string> linkProblems() const;
 
 private:
     friend class Element;
+    std::int32_t checkedNewId() const;
     void idsChanged();
     void linksChanged();
     void ensureIdIndex() const;

@@ -249,7 +249,15 @@ std::optional<std::int32_t> parseFileInt(std::string_view text)
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    if (s.empty() || s.size() > 12)
+    if (s.empty())
+        return std::nullopt;
+    // Leading zeros add nothing to the value; only the digits after them can overflow.
+    const std::size_t firstSignificant = s.find_first_not_of('0');
+    if (firstSignificant != std::string_view::npos && firstSignificant > 0)
+        s.remove_prefix(firstSignificant);
+    else if (firstSignificant == std::string_view::npos)
+        s = s.substr(s.size() - 1);
+    if (s.size() > 12)
         return std::nullopt;
     std::int64_t v = 0;
     for (char c : s) {

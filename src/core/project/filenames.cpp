@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/filenames.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel {
@@ -29,6 +30,56 @@ std::string replaceExtension(const std::string& path, std::string_view extension
         result.erase(dot);
     result += extension;
     return result;
+}
+
+namespace {
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string upperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+std::string extensionOf(const std::string& path)
+{
+    const std::size_t start = nameStart(path);
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= start)
+        return {};
+    return path.substr(dot);
+}
+
+ExportName exportFileName(const std::string& chosen, int filterIndex,
+                          const std::vector<std::string>& offered)
+{
+    const int count = static_cast<int>(offered.size());
+    const int filter = count == 0 ? 0 : std::clamp(filterIndex, 0, count - 1);
+    const std::string typed = lowerAscii(extensionOf(chosen));
+    if (!typed.empty() && count > 0) {
+        if (lowerAscii(offered[static_cast<std::size_t>(filter)]) == typed)
+            return {chosen, filter};
+        for (int k = 0; k < count; ++k)
+            if (lowerAscii(offered[static_cast<std::size_t>(k)]) == typed)
+                return {chosen, k};
+    }
+    if (count == 0)
+        return {chosen, 0};
+    return {replaceExtension(chosen, upperAscii(offered[static_cast<std::size_t>(filter)])),
+            filter};
 }
 
 std::string shortenPathToWidth(const std::string& path, int maxWidth, const TextWidth& width)

@@ -2,12 +2,24 @@
 #include "project/project.h"
 
 #include "project/atomicfile.h"
+#include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
 #include <ctime>
 
 namespace vantrel {
+
+namespace {
+
+/// The last part of a path, as the notes of reading name the file.
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
 
 std::int32_t currentCalendarYear()
 {
@@ -71,18 +83,31 @@ void Project::loadPathway(std::string_view bytes, const std::string& name)
 {
     m_fileVersion = 0;
     const XmlDocument doc = XmlDocument::parse(bytes, name);
-    if (const pugi::xml_node version = doc.topLevel("Version"))
-        m_fileVersion = fileTextToFloatDef(nodeText(version), 0.0);
+    // A document without any section of a project is some other file; opening it as an empty
+    // project would let the next save destroy it.
+    if (!doc.topLevel("Version") && !ElementsList::pathwaysSection(doc) &&
+        !doc.topLevel("scenarios") && !doc.topLevel("graphsettings") &&
+        !doc.topLevel("actionsgrid") && !doc.topLevel("benefits"))
+        throw FileError("Cannot open file \"" + name + "\". It is not a Vantrel project.");
+    ReadLog log(fileNameOf(name));
+    if (const pugi::xml_node version = doc.topLevel("Version")) {
+        log.setSection("Version");
+        m_fileVersion = nodeFloat(version, 0.0, &log);
+    }
     try {
-        m_elements.readFromXml(doc, &m_warnings);
-        m_graphics.readFromXml(doc);
-        m_scenarios.readFromXml(doc, m_elements.pathwayType(), &m_warnings);
+        m_elements.readFromXml(doc, &log);
+        m_graphics.readFromXml(doc, &log);
+        m_scenarios.readFromXml(doc, m_elements.pathwayType(), &log);
     } catch (const FileError& e) {
         throw FileError("Cannot read file \"" + name + "\". " + e.what());
     }
-    if (readActionsGridSection(doc, m_elements, m_costCols))
+    if (readActionsGridSection(doc, m_elements, m_costCols, &log))
         m_actionGridIsDirty = true;
-    m_benefits.readFromXml(doc);
+    m_benefits.readFromXml(doc, &log);
+    log.clearPlace();
+    for (const std::string& problem : m_elements.linkProblems())
+        log.note(problem);
+    m_warnings = log.messages();
     clearDirtyFlags();
 }
 

@@ -77,7 +77,9 @@ public:
     void addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year);
     void deleteCalculatedCostCol(int index);
 
-    /// Notes about what reading had to change (a timeframe that was limited, and such).
+    /// What reading had to change or could not follow, one line each naming the file, the place
+    /// (section, scenario or element) and the field: values that were not numbers, a timeframe
+    /// that was limited, links that lead nowhere or round in a circle, IDs held twice.
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:

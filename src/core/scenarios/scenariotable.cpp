@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarios/scenariotable.h"
 
+#include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
@@ -310,26 +311,27 @@ void ScenarioTable::writeToXml(XmlWriter& xml) const
     xml.endElement();
 }
 
-void ScenarioTable::readFromXml(const XmlDocument& xml, PathwayType type,
-                                std::vector<std::string>* warnings)
+void ScenarioTable::readFromXml(const XmlDocument& xml, PathwayType type, ReadLog* log)
 {
     const pugi::xml_node section = xml.topLevel("scenarios");
     if (!section)
         return;
+    if (log)
+        log->setSection("scenarios");
     static constexpr std::array<std::string_view, 2> yearNames{"beginyear", "endyear"};
     const auto yearNodes = firstChildren(section, yearNames);
     const std::int32_t beginDefault = type == PathwayType::ConditionBased ? 2010 : 0;
-    const auto begin = parseFileInt(nodeText(yearNodes[0])).value_or(beginDefault);
+    const auto begin = nodeInt(yearNodes[0], beginDefault, log);
     bool kept = m_years->setBeginYear(begin);
-    const std::int64_t end =
-        parseFileInt(nodeText(yearNodes[1])).value_or(std::int64_t{m_years->beginYear()} + 100);
+    const std::int64_t endDefault = std::int64_t{m_years->beginYear()} + 100;
+    const std::int64_t end = nodeInt(yearNodes[1], static_cast<std::int32_t>(endDefault), log);
     const auto endClamped = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(end, -ProjectYears::MaxAbsYear, ProjectYears::MaxAbsYear));
     kept = m_years->setEndYear(endClamped) && endClamped == end && kept;
-    if (!kept && warnings)
-        warnings->push_back("The scenario timeframe " + std::to_string(begin) + " to " +
-                            std::to_string(end) + " was limited to " + std::to_string(beginYear()) +
-                            " to " + std::to_string(endYear()) + ".");
+    if (!kept && log)
+        log->note("The scenario timeframe " + std::to_string(begin) + " to " + std::to_string(end) +
+                  " was limited to " + std::to_string(beginYear()) + " to " +
+                  std::to_string(endYear()) + ".");
 
     setupScenariosGrid();
     m_rowCount = m_years->yearCount();
@@ -351,18 +353,20 @@ void ScenarioTable::readFromXml(const XmlDocument& xml, PathwayType type,
         Scenario s;
         const auto c = firstChildren(node, scenarioNames);
         s.name = nodeText(c[0]);
+        if (log)
+            log->setScenario(scenarioCount(), &s.name);
         if (c[1])
-            s.color = stringToColor(nodeText(c[1]));
+            s.color = readColor(nodeText(c[1]), log, "color");
         for (int p = 0; p < ParameterCount; ++p)
             if (c[static_cast<std::size_t>(2 + p)])
                 s.parameters[p] =
-                    roundToTwoDecimals(nodeFloat(c[static_cast<std::size_t>(2 + p)], 0.0));
+                    roundToTwoDecimals(nodeFloat(c[static_cast<std::size_t>(2 + p)], 0.0, log));
         s.cells.resize(static_cast<std::size_t>(m_rowCount));
         const auto years = numberedChildren(node, "year", beginYear(), s.cells.size());
         for (std::size_t r = 0; r < years.size(); ++r) {
             if (!years[r])
                 continue;
-            s.cells[r].value = roundToGeneralText(nodeFloat(years[r], 0.0));
+            s.cells[r].value = roundToGeneralText(nodeFloat(years[r], 0.0, log));
             s.cells[r].filled = true;
             s.cells[r].defined = true;
         }

@@ -12,6 +12,7 @@
 
 namespace vantrel {
 
+class ReadLog;
 class XmlDocument;
 class XmlWriter;
 
@@ -105,8 +106,7 @@ public:
     void writeToXml(XmlWriter& xml) const;
     /// Rebuilds the table from the "scenarios" section, if the document has one. Colour texts that
     /// are not colours throw ConversionError.
-    void readFromXml(const XmlDocument& xml, PathwayType type,
-                     std::vector<std::string>* warnings = nullptr);
+    void readFromXml(const XmlDocument& xml, PathwayType type, ReadLog* log = nullptr);
 
 private:
     struct Cell {

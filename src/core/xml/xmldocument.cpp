@@ -2,8 +2,11 @@
 #include "xml/xmldocument.h"
 
 #include "model/filetext.h"
+#include "xml/readlog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vantrel {
 
@@ -136,6 +139,51 @@ double nodeFloat(pugi::xml_node node, double fallback)
     if (raw.find('&') != std::string_view::npos)
         return fileTextToFloatDef(nodeText(node), fallback);
     return fileTextToFloatDef(raw, fallback);
+}
+
+namespace {
+
+/// A node's text for a note: decoded, or the raw bytes when they hold no entity.
+std::string noteText(pugi::xml_node node)
+{
+    const std::string_view raw = rawText(node);
+    return raw.find('&') != std::string_view::npos ? nodeText(node) : std::string(raw);
+}
+
+bool blank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+std::int32_t nodeInt(pugi::xml_node node, std::int32_t fallback, ReadLog* log)
+{
+    const std::string_view raw = rawText(node);
+    if (raw.find('&') == std::string_view::npos) {
+        if (const auto value = parseFileInt(raw))
+            return *value;
+    }
+    const std::string text = noteText(node);
+    if (const auto value = parseFileInt(text))
+        return *value;
+    if (log && node && !blank(text))
+        log->replaced("\"" + std::string(node.name()) + "\"", text, intToFileText(fallback));
+    return fallback;
+}
+
+double nodeFloat(pugi::xml_node node, double fallback, ReadLog* log)
+{
+    // NaN never comes out of a text, so it marks a text that is not a number.
+    const double value = nodeFloat(node, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isnan(value))
+        return value;
+    if (log && node) {
+        const std::string text = noteText(node);
+        if (!blank(text))
+            log->replaced("\"" + std::string(node.name()) + "\"", text, floatToFileText(fallback));
+    }
+    return fallback;
 }
 
 std::string attributeText(pugi::xml_node node, const char* name)

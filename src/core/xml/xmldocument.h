@@ -12,6 +12,8 @@
 
 namespace vantrel {
 
+class ReadLog;
+
 /// A file that cannot be opened, read, parsed or created. The message is ready to show.
 class FileError : public std::runtime_error {
 public:
@@ -96,6 +98,9 @@ std::array<pugi::xml_node, N> firstChildren(pugi::xml_node parent,
 /// fileTextToFloatDef), without building a string for the common text free of entities.
 std::int32_t nodeInt(pugi::xml_node node, std::int32_t fallback);
 double nodeFloat(pugi::xml_node node, double fallback);
+/// As above, noting in `log` (when given) a non-empty text that is not a number of its kind.
+std::int32_t nodeInt(pugi::xml_node node, std::int32_t fallback, ReadLog* log);
+double nodeFloat(pugi::xml_node node, double fallback, ReadLog* log);
 
 /// For children named `prefix` followed by a decimal number k (written exactly as an integer is
 /// written, so "year2035" but not "year02035"), the first such child for each k in

@@ -83,9 +83,22 @@ void XmlWriter::textElement(std::string_view name, std::string_view text)
 namespace {
 
 // "&" first, so the entities written for the other characters are not escaped again.
+// Characters that XML 1.0 does not allow (control characters other than tab, line feed and
+// carriage return, and U+FFFE and U+FFFF) are dropped: written raw they would make the whole
+// file unreadable.
 void appendEscaped(std::string& out, std::string_view text, bool escapeApostrophe)
 {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            continue;
+        if (byte == 0xEF && i + 2 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
         switch (c) {
         case '&':
             out += "&amp;";

@@ -65,9 +65,8 @@ void paintElementItem(QPainter& painter, const QRect& rect, const Element* eleme
     if (element) {
         painter.save();
         QPainterSurface surface(painter);
-        drawElementSwatch(*element, 0, surface, rect.left() + SwatchLeft, rect.top() + 2,
-                          rect.left() + SwatchRight, rect.bottom() + 1 - 2, 0.0,
-                          element->tippingValue(0));
+        drawElementSwatchInBox(*element, surface, rect.left() + SwatchLeft, rect.top() + 2,
+                               rect.left() + SwatchRight, rect.bottom() + 1 - 2);
         painter.restore();
     }
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, element ? text : noneText());

@@ -146,7 +146,8 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
     connect(m_rowHandle, &DragHandle::pressed, this, [this](QPoint position) {
         if (Element* element = selectedElement()) {
             m_draggingRow = true;
-            m_rowDrag = mapinteraction::beginRowDrag(*element, position.y());
+            m_rowDrag = mapinteraction::beginRowDrag(*element, position.y(),
+                                                     m_project->graphics().drawingAreaHeight());
         }
     });
     connect(m_rowHandle, &DragHandle::moved, this, &GraphicsFrame::rowDragged);
@@ -154,8 +155,13 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
         rowDragged(position);
         m_draggingRow = false;
     });
-    connect(m_tippingHandle, &DragHandle::pressed, this,
-            [this] { m_draggingTippingPoint = selectedElement() != nullptr; });
+    connect(m_tippingHandle, &DragHandle::pressed, this, [this](QPoint position) {
+        if (Element* element = selectedElement()) {
+            m_draggingTippingPoint = true;
+            m_tippingDrag =
+                mapinteraction::beginTippingDrag(*element, position.x(), seriesSelected());
+        }
+    });
     connect(m_tippingHandle, &DragHandle::moved, this, &GraphicsFrame::tippingPointDragged);
     connect(m_tippingHandle, &DragHandle::released, this, [this](QPoint position) {
         tippingPointDragged(position);
@@ -430,8 +436,7 @@ void GraphicsFrame::tippingPointDragged(QPoint position)
     Element* element = selectedElement();
     if (!m_draggingTippingPoint || !element)
         return;
-    mapinteraction::dragTippingPoint(*element, m_project->graphics(), position.x(),
-                                     seriesSelected());
+    mapinteraction::dragTippingPoint(*element, m_project->graphics(), m_tippingDrag, position.x());
     drawPropertiesGrid();
     drawGraph();
 }

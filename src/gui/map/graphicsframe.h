@@ -129,6 +129,7 @@ private:
     bool m_draggingRow = false;
     bool m_draggingTippingPoint = false;
     mapinteraction::RowDrag m_rowDrag;
+    mapinteraction::TippingDrag m_tippingDrag;
 };
 
 } // namespace vantrel

@@ -127,8 +127,7 @@ public:
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
         painter->save();
         QPainterSurface surface(*painter);
-        drawElementSwatch(*element, 0, surface, r.left(), r.top(), r.right() + 1, r.bottom() + 1,
-                          0.0, element->tippingValue(0));
+        drawElementSwatchInBox(*element, surface, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
         painter->restore();
     }
 
