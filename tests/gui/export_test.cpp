@@ -59,13 +59,15 @@ private slots:
         QTest::addColumn<int>("markOffset");
         QTest::addColumn<QByteArray>("mark");
         QTest::newRow("PNG") << 0 << "map.png"
-                             << "map.PNG" << 0 << QByteArray("\x89PNG");
+                             << "map.png" << 0 << QByteArray("\x89PNG");
         QTest::newRow("PNG, no extension") << 0 << "map"
                                            << "map.PNG" << 0 << QByteArray("\x89PNG");
-        QTest::newRow("EMF over a .png name") << 1 << "map.png"
+        QTest::newRow("EMF over a .txt name") << 1 << "map.txt"
                                               << "map.EMF" << 40 << QByteArray(" EMF");
-        QTest::newRow("SVG") << 2 << "map.svg"
-                             << "map.SVG" << -1 << QByteArray("<svg");
+        QTest::newRow("typed .svg picks SVG") << 0 << "mymap.svg"
+                                              << "mymap.svg" << -1 << QByteArray("<svg");
+        QTest::newRow("SVG in other case") << 2 << "map.Svg"
+                                           << "map.Svg" << -1 << QByteArray("<svg");
     }
     void exportsEachFormat()
     {
@@ -79,11 +81,10 @@ private slots:
         triggerExport(*m_window);
 
         const FileDialogOptions& asked = m_dialogs->requests().back();
-        QCOMPARE(asked.caption, QStringLiteral("Export Varurero graphics"));
+        QCOMPARE(asked.caption, QStringLiteral("Export Pathways graphics"));
         QCOMPARE(asked.directory, m_dir->path());
         QCOMPARE(qtFilters(asked.filters),
-                 (QStringList{"PNG Image [*.png] (*.png)", "EMF Image [*.emf] (*.emf)",
-                              "SVG Image [*.svg] (*.svg)"}));
+                 (QStringList{"PNG Image (*.png)", "EMF Image (*.emf)", "SVG Image (*.svg)"}));
         const QByteArray bytes = readAll(out.filePath(written));
         QVERIFY(!bytes.isEmpty());
         if (markOffset >= 0)
@@ -101,7 +102,7 @@ private slots:
         QTemporaryDir out;
         m_dialogs->answerSave(out.filePath(QStringLiteral("map.png")), 0);
         triggerExport(*m_window);
-        const QImage exported(out.filePath(QStringLiteral("map.PNG")));
+        const QImage exported(out.filePath(QStringLiteral("map.png")));
         MapPicture* picture = m_window->graphicsFrame()->picture();
         // Hide the handles: they lie over the picture, not in it.
         m_window->graphicsFrame()->findChild<QWidget*>(QStringLiteral("rowDragHandle"))->hide();
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep");
         file.close();
-        m_dialogs->answerSave(out.filePath(QStringLiteral("map.png")), 0);
+        m_dialogs->answerSave(out.filePath(QStringLiteral("map")), 0);
         ModalScript script;
         script.click(QStringLiteral("QMessageBox"), QStringLiteral("No"));
         triggerExport(*m_window);
@@ -143,7 +144,7 @@ private slots:
         script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         triggerExport(*m_window);
         QVERIFY(script.finished());
-        QVERIFY(script.messages().first().contains(QStringLiteral("map.PNG")));
+        QVERIFY(script.messages().first().contains(QStringLiteral("map.png")));
         QVERIFY(m_window->isEnabled());
     }
 

@@ -103,7 +103,7 @@ private slots:
     {
         const QString path = QStringLiteral("/home/planner/projects/regional/coast/2024/"
                                             "variants/final/reviewed/coastal-defence.pathway");
-        m_window->setPathwayFileName(path);
+        m_window->setPathwayFileName(QFile::encodeName(path));
         const QString title = m_window->windowTitle();
         QVERIFY(title.startsWith(QStringLiteral("Vantrel [/...")));
         QVERIFY(title.endsWith(QStringLiteral("/coastal-defence.pathway]")));

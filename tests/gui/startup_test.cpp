@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,7 +51,7 @@ private slots:
         QFETCH(bool, enabled);
         FakeDialogs dialogs;
         AboutForm form(dialogs);
-        form.setCommandLineFile(file);
+        form.setCommandLineFile(QFile::encodeName(file));
         auto* open = form.findChild<QPushButton*>(QStringLiteral("openButton"));
         QCOMPARE(open->text(), caption);
         QCOMPARE(open->isEnabled(), enabled);
@@ -152,7 +154,7 @@ private slots:
         script.click(QStringLiteral("aboutForm"), QStringLiteral("Open existing Pathway file"))
             .click(QStringLiteral("aboutForm"),
                    QStringLiteral("Start with empty Pathway (Time based)"));
-        QVERIFY(window.startUp({}));
+        QVERIFY(window.startUp(QString()));
         QVERIFY(script.finished());
         QCOMPARE(dialogs.requests().size(), std::size_t{1});
         QCOMPARE(window.project()->elements().pathwayType(), PathwayType::TimeBased);
@@ -173,18 +175,50 @@ private slots:
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         ModalScript script;
+        bool stillDefault = true;
         script.click(QStringLiteral("aboutForm"), QStringLiteral("Open broken.pathway"))
             .click(QStringLiteral("QMessageBox"), QStringLiteral("OK"))
-            .click(QStringLiteral("aboutForm"),
-                   QStringLiteral("Start with empty Pathway (Condition based)"));
+            .then([](QWidget* w) { return isDialog(w, QStringLiteral("aboutForm")); },
+                  [&stillDefault](QWidget* w) {
+                      // Return must not repeat the same error.
+                      stillDefault = static_cast<QPushButton*>(
+                                         findButton(w, QStringLiteral("Open broken.pathway")))
+                                         ->isDefault();
+                      findButton(w, QStringLiteral("Start with empty Pathway (Condition based)"))
+                          ->click();
+                  });
         QVERIFY(window.startUp(m_broken));
         QVERIFY(script.finished());
+        QVERIFY(!stillDefault);
         QCOMPARE(script.messages().size(), 1);
         QVERIFY(script.messages().first().contains(QStringLiteral("broken.pathway")));
         // Nothing of the broken file is kept: a fresh project without a file name.
         QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel"));
         QVERIFY(window.pathwayFileName().isEmpty());
         QCOMPARE(window.project()->elements().count(), 1);
+    }
+
+    void fileNameThatIsNotUtf8OpensAndSavesBackToItself()
+    {
+        const QByteArray path = QFile::encodeName(m_dir.path()) + "/caf\xe9.pathway";
+        Project::newProject(PathwayType::ConditionBased, 2020)->save(path.toStdString());
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        ModalScript script;
+        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("aboutForm")); },
+                    [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        QVERIFY(window.startUp(path));
+        QVERIFY(script.finished());
+        window.project()->elements().elements(0).setCaption("Edited");
+        // The save dialog returns the name it was given, as the user confirms it.
+        dialogs.answerSave(window.pathwayFileName());
+        ModalScript saved;
+        saved.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
+        window.findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
+        QVERIFY(saved.finished());
+        QCOMPARE(Project::open(path.toStdString())->elements().elements(0).caption(),
+                 std::string("Edited"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
     }
 
 private:

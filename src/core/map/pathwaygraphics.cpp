@@ -31,6 +31,48 @@ std::int32_t roundCoordinate(double value)
 
 } // namespace
 
+MapSettings PathwayGraphics::mapSettings() const
+{
+    MapSettings s;
+    s.drawingAreaWidth = m_drawingAreaWidth;
+    s.drawingAreaHeight = m_drawingAreaHeight;
+    s.leftMargin = m_leftMargin;
+    s.titlesAreaWidth = m_titlesAreaWidth;
+    s.rightMargin = m_rightMargin;
+    s.topMargin = m_topMargin;
+    s.bottomMargin = m_bottomMargin;
+    s.minTippingPointValue = m_minTippingPointValue;
+    s.maxTippingPointValue = m_maxTippingPointValue;
+    s.yOffset = m_yOffset;
+    s.overshoot = m_overshoot;
+    s.ticksXAxis = m_ticksXAxis;
+    s.showXAxis = m_showXAxis;
+    s.xAxisTitle = m_xAxisTitle;
+    s.xAxisDecimalPlaces = m_xAxisDecimalPlaces;
+    s.fontSize = m_fontSize;
+    return s;
+}
+
+void PathwayGraphics::setMapSettings(const MapSettings& s)
+{
+    m_drawingAreaWidth = s.drawingAreaWidth;
+    m_drawingAreaHeight = s.drawingAreaHeight;
+    m_leftMargin = s.leftMargin;
+    m_titlesAreaWidth = s.titlesAreaWidth;
+    m_rightMargin = s.rightMargin;
+    m_topMargin = s.topMargin;
+    m_bottomMargin = s.bottomMargin;
+    m_minTippingPointValue = s.minTippingPointValue;
+    m_maxTippingPointValue = s.maxTippingPointValue;
+    m_yOffset = s.yOffset;
+    m_overshoot = s.overshoot;
+    m_ticksXAxis = s.ticksXAxis;
+    m_showXAxis = s.showXAxis;
+    m_xAxisTitle = s.xAxisTitle;
+    m_xAxisDecimalPlaces = s.xAxisDecimalPlaces;
+    m_fontSize = s.fontSize;
+}
+
 std::int32_t PathwayGraphics::xAxisHeightFor(PathwayType type, int scenarioCount)
 {
     if (type == PathwayType::TimeBased)

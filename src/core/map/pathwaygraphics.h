@@ -18,6 +18,29 @@ class XmlWriter;
 
 enum class VoraZodaDrawingPhase { Grayed, Dimmed, Colored };
 
+/// The settings of a map that the settings dialog edits and the project file keeps, as one
+/// value: the dialog reads and writes it whole, and a change of settings is one step.
+struct MapSettings {
+    std::int32_t drawingAreaWidth = 1000;
+    std::int32_t drawingAreaHeight = 600;
+    std::int32_t leftMargin = 10;
+    std::int32_t titlesAreaWidth = 200;
+    std::int32_t rightMargin = 50;
+    std::int32_t topMargin = 10;
+    std::int32_t bottomMargin = 10;
+    double minTippingPointValue = 0.0;
+    double maxTippingPointValue = 100.0;
+    std::int32_t yOffset = 5;
+    std::int32_t overshoot = 10;
+    std::int32_t ticksXAxis = 11;
+    bool showXAxis = true;
+    std::string xAxisTitle = "[no caption]";
+    std::int32_t xAxisDecimalPlaces = 0;
+    std::int32_t fontSize = 12;
+
+    bool operator==(const MapSettings&) const = default;
+};
+
 /// The settings of one pathway map, the geometry derived from them (the bands of the picture,
 /// the mapping between axis values and x pixels, each element's row and extent) and the
 /// painting of the map onto a Surface. Coordinates are whole pixels, origin top-left, y
@@ -93,6 +116,10 @@ public:
     /// that knows the locale fills in. Not kept in the project file.
     char decimalSeparator() const { return m_decimalSeparator; }
     void setDecimalSeparator(char c) { m_decimalSeparator = c; }
+
+    /// The settings of the map as one value.
+    MapSettings mapSettings() const;
+    void setMapSettings(const MapSettings& settings);
 
     /// Height of the axis band for a project type and number of scenarios.
     static std::int32_t xAxisHeightFor(PathwayType type, int scenarioCount);

@@ -65,8 +65,7 @@ std::string ReadLog::placeText() const
     return {};
 }
 
-void ReadLog::replaced(std::string_view field, std::string_view found,
-                       std::string_view usedInstead)
+void ReadLog::replaced(std::string_view field, std::string_view found, std::string_view usedInstead)
 {
     std::string message = std::string(field) + " holds " + quoted(found) +
                           ", which is not a value of its kind; read as " +

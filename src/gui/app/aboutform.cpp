@@ -5,6 +5,7 @@
 #include "app/widgetsupport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,18 +95,25 @@ QString AboutForm::compileDate()
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
-void AboutForm::setCommandLineFile(const QString& path)
+void AboutForm::setCommandLineFile(const QByteArray& path)
 {
     m_commandLineFile = path;
     const bool offered = !path.isEmpty();
     m_openButton->setEnabled(offered);
-    m_openButton->setText(offered ? QStringLiteral("Open ") + QFileInfo(path).fileName()
+    m_openButton->setText(offered ? QStringLiteral("Open ") +
+                                        QFileInfo(QFile::decodeName(path)).fileName()
                                   : QStringLiteral("Open"));
     // With a file on the command line, Return opens it.
     m_openButton->setDefault(offered);
     m_openButton->setAutoDefault(offered);
     if (offered)
         m_openButton->setFocus();
+}
+
+void AboutForm::commandLineFileFailed()
+{
+    m_openButton->setDefault(false);
+    m_openButton->setAutoDefault(false);
 }
 
 void AboutForm::reject()
@@ -122,7 +130,8 @@ void AboutForm::finish(OpenActions action)
 
 void AboutForm::openCommandLineFile()
 {
-    m_fileName = m_commandLineFile;
+    m_fileNameBytes = m_commandLineFile;
+    m_fileName = QFile::decodeName(m_commandLineFile);
     finish(OpenActions::OpenPathway);
 }
 
@@ -130,13 +139,14 @@ void AboutForm::openExistingFile()
 {
     FileDialogOptions options;
     options.caption = QStringLiteral("Open existing Pathway file");
-    options.filters = {{QStringLiteral("pathway files [*.pathway]"), QStringLiteral("*.pathway")},
-                       {QStringLiteral("all files [*.*]"), QStringLiteral("*.*")}};
+    options.filters = {{QStringLiteral("pathway files"), QStringLiteral("*.pathway")},
+                       {QStringLiteral("all files"), QStringLiteral("*")}};
     options.defaultSuffix = QStringLiteral("pathway");
     const auto choice = m_dialogs.openFile(this, options);
     if (!choice)
         return;
     m_fileName = choice->path;
+    m_fileNameBytes = QFile::encodeName(choice->path);
     finish(OpenActions::OpenPathway);
 }
 

@@ -21,13 +21,18 @@ class AboutForm : public QDialog {
 public:
     explicit AboutForm(DialogProvider& dialogs, QWidget* parent = nullptr);
 
-    /// Offers the file named on the command line; empty for none (the "Open" button is then
-    /// disabled).
-    void setCommandLineFile(const QString& path);
+    /// Offers the file named on the command line, as the bytes of its name; empty for none (the
+    /// "Open" button is then disabled).
+    void setCommandLineFile(const QByteArray& path);
+    /// Opening the offered file failed: Return no longer opens it again.
+    void commandLineFileFailed();
 
     OpenActions action() const { return m_action; }
     void setAction(OpenActions action) { m_action = action; }
     QString fileName() const { return m_fileName; }
+    /// The chosen file as the bytes of its name: file names on Linux are bytes, and one that is
+    /// not valid UTF-8 must still open and save under its own name.
+    QByteArray fileNameBytes() const { return m_fileNameBytes; }
 
     /// Closing the dialog any other way than through its buttons quits.
     void reject() override;
@@ -43,7 +48,8 @@ private:
     DialogProvider& m_dialogs;
     OpenActions m_action = OpenActions::Close;
     QString m_fileName;
-    QString m_commandLineFile;
+    QByteArray m_commandLineFile;
+    QByteArray m_fileNameBytes;
     QPushButton* m_openButton = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +36,10 @@ CloseForm::CloseForm(DialogProvider& dialogs, QWidget* parent)
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
+    m_reason = new QLabel;
+    m_reason->setObjectName(QStringLiteral("reasonLabel"));
+    m_reason->setWordWrap(true);
+    layout->addWidget(m_reason);
     m_saveButton = addButton(layout, QStringLiteral("Save Pathway File"), "saveButton");
     QPushButton* saveAs = addButton(layout, QStringLiteral("Save Pathway As..."), "saveAsButton");
     QPushButton* cancel = addButton(layout, QStringLiteral("Cancel exit"), "cancelExitButton");
@@ -51,6 +57,10 @@ void CloseForm::setFileName(const QString& fileName)
 {
     m_fileName = fileName;
     m_saveButton->setEnabled(!fileName.isEmpty());
+    m_reason->setText(
+        fileName.isEmpty()
+            ? QStringLiteral("This new project has unsaved changes.")
+            : QStringLiteral("%1 has unsaved changes.").arg(QFileInfo(fileName).fileName()));
 }
 
 void CloseForm::saveToFile()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QPushButton;
 
 namespace vantrel {
@@ -23,6 +24,7 @@ public:
 
     QString fileName() const { return m_fileName; }
     /// The project's file; empty for a project never saved ("Save Pathway File" is then off).
+    /// The dialog's first line names it.
     void setFileName(const QString& fileName);
     void setSaveFunction(SaveFunction save) { m_save = std::move(save); }
 
@@ -37,6 +39,7 @@ private:
     SaveFunction m_save;
     QString m_fileName;
     QPushButton* m_saveButton = nullptr;
+    QLabel* m_reason = nullptr;
 };
 
 } // namespace vantrel

@@ -3,7 +3,8 @@
 #include "app/mainwindow.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 #include <cstdio>
 #include <cstring>
 
@@ -39,17 +40,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("vantrel"));
 
-    // Qt has taken its own options out; what is left is at most one file. An unknown option is
-    // reported rather than offered to the start dialog as a file name.
-    QStringList files;
+    // Qt has taken its own options out of argv; what is left is at most one file. Its name is
+    // kept as the bytes given: on Linux a file name need not be valid UTF-8. An unknown option
+    // is reported rather than offered to the start dialog as a file name.
+    QList<QByteArray> files;
     bool optionsEnded = false;
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (!optionsEnded && a == QLatin1String("--")) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            std::fprintf(stderr, "Unknown option %s.\n\n%s", qPrintable(a), Usage);
+        } else if (!optionsEnded && a.startsWith('-') && a.size() > 1) {
+            std::fprintf(stderr, "Unknown option %s.\n\n%s", a.constData(), Usage);
             return 2;
         } else {
             files.append(a);
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
     }
 
     vantrel::MainWindow window;
-    if (!window.startUp(files.isEmpty() ? QString() : files.first()))
+    if (!window.startUp(files.isEmpty() ? QByteArray() : files.first()))
         return 0;
     window.showMaximized();
     return QApplication::exec();

@@ -12,6 +12,7 @@
 #include "mapexport.h"
 #include "project/filenames.h"
 #include "project/project.h"
+#include "xml/readlog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -72,11 +73,6 @@ void setCommandToolTip(QAction* action)
     action->setToolTip(shortcut.isEmpty()
                            ? action->text()
                            : QStringLiteral("%1 (%2)").arg(action->text(), shortcut));
-}
-
-std::string localPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -163,8 +159,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
 
     m_screenButtons = new QButtonGroup(this);
     m_screenButtons->setExclusive(true);
-    // "Varurero" returns to the pathway screen shown last.
-    QPushButton* pathways = addScreenButton(row, QStringLiteral("Varurero"), "pathwaysScreenButton",
+    // "Pathways" returns to the pathway screen shown last.
+    QPushButton* pathways = addScreenButton(row, QStringLiteral("Pathways"), "pathwaysScreenButton",
                                             ScreenMode::FullScreenGraph, [this] {
                                                 setScreenMode(m_pathwayView);
                                                 updateScreen();
@@ -298,6 +294,11 @@ void MainWindow::buildBottomBar(QVBoxLayout* layout)
 
 bool MainWindow::startUp(const QString& commandLineFile)
 {
+    return startUp(QFile::encodeName(commandLineFile));
+}
+
+bool MainWindow::startUp(const QByteArray& commandLineFile)
+{
     m_aboutForm->setCommandLineFile(commandLineFile);
     for (;;) {
         m_aboutForm->setAction(OpenActions::Close);
@@ -312,21 +313,23 @@ bool MainWindow::startUp(const QString& commandLineFile)
             installProject(Project::newProject(PathwayType::TimeBased), {});
             return true;
         case OpenActions::OpenPathway: {
-            const QString fileName = m_aboutForm->fileName();
+            const QByteArray fileName = m_aboutForm->fileNameBytes();
             std::unique_ptr<Project> opened;
             // A file that fails to open leaves nothing behind; the user chooses again.
             if (runReportingErrors(m_aboutForm,
-                                   [&] { opened = Project::open(localPath(fileName)); })) {
+                                   [&] { opened = Project::open(fileName.toStdString()); })) {
                 installProject(std::move(opened), fileName);
                 return true;
             }
+            if (fileName == commandLineFile)
+                m_aboutForm->commandLineFileFailed();
             break;
         }
         }
     }
 }
 
-void MainWindow::installProject(std::unique_ptr<Project> project, const QString& fileName)
+void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArray& fileName)
 {
     m_project = std::move(project);
     // The axis labels follow the user's regional settings.
@@ -340,15 +343,12 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QString&
                                     : QStringLiteral("Time Based"));
     fillSelectedElementComboBox();
     setSelectedElement(nullptr);
-    m_exportDir = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
+    m_exportDir =
+        fileName.isEmpty() ? QString() : QFileInfo(QFile::decodeName(fileName)).absolutePath();
     updateScreen();
 
-    if (!m_project->warnings().empty()) {
-        QStringList notes;
-        for (const std::string& warning : m_project->warnings())
-            notes << toQString(warning);
-        showMessage(this, notes.join(QLatin1Char('\n')));
-    }
+    if (!m_project->warnings().empty())
+        showMessage(this, toQString(summariseReadNotes(m_project->warnings())));
 }
 
 void MainWindow::setScreenMode(ScreenMode mode)
@@ -452,9 +452,17 @@ void MainWindow::graphElementSelected(Element* element)
     m_graphics->draw();
 }
 
-void MainWindow::setPathwayFileName(const QString& fileName)
+QByteArray MainWindow::pathBytes(const QString& path) const
 {
-    m_pathwayFileName = fileName;
+    return !m_pathwayFilePath.isEmpty() && path == m_pathwayFileName ? m_pathwayFilePath
+                                                                     : QFile::encodeName(path);
+}
+
+void MainWindow::setPathwayFileName(const QByteArray& path)
+{
+    m_pathwayFilePath = path;
+    m_pathwayFileName = QFile::decodeName(path);
+    const QString& fileName = m_pathwayFileName;
     if (fileName.isEmpty()) {
         setWindowTitle(QStringLiteral("Vantrel"));
         return;
@@ -469,19 +477,21 @@ void MainWindow::setPathwayFileName(const QString& fileName)
 void MainWindow::savePathway(const QString& fileName)
 {
     if (m_project)
-        m_project->save(localPath(fileName));
+        m_project->save(pathBytes(fileName).toStdString());
 }
 
 void MainWindow::saveProjectFile()
 {
     if (!m_project)
         return;
+    m_graphics->commitEdits();
     const auto choice = m_dialogs.saveFile(this, pathwayFileDialogOptions(m_pathwayFileName));
     if (!choice)
         return;
-    if (!runReportingErrors(this, [&] { savePathway(choice->path); }))
+    const QByteArray path = pathBytes(choice->path);
+    if (!runReportingErrors(this, [&] { m_project->save(path.toStdString()); }))
         return;
-    setPathwayFileName(choice->path);
+    setPathwayFileName(path);
     showMessage(this, QDir::toNativeSeparators(m_pathwayFileName) + QStringLiteral(" saved"));
 }
 
@@ -505,6 +515,8 @@ void MainWindow::userExport()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // An edit still being typed counts as made: the question below must see it.
+    m_graphics->commitEdits();
     m_closeForm->setFileName(m_pathwayFileName);
     if (m_project && m_project->isModified() && m_closeForm->exec() != QDialog::Accepted) {
         event->ignore();

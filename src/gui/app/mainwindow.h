@@ -44,6 +44,8 @@ public:
     /// Shows the start dialog until the user has a project or quits; `commandLineFile` is the
     /// file named on the command line (empty for none). Returns false when the user quits.
     bool startUp(const QString& commandLineFile);
+    /// As above, with the file's name as the bytes the command line gave.
+    bool startUp(const QByteArray& commandLineFile);
 
     Project* project() const { return m_project.get(); }
     bool costsAnalysisVisible() const { return m_costsAnalysisVisible; }
@@ -65,8 +67,8 @@ public:
     void updateScreen();
 
     QString pathwayFileName() const { return m_pathwayFileName; }
-    /// Stores the project's path and shows it, shortened, in the title.
-    void setPathwayFileName(const QString& fileName);
+    /// Stores the project's path (the bytes of its name) and shows it, shortened, in the title.
+    void setPathwayFileName(const QByteArray& fileName);
     /// Folder the next export dialog opens in.
     QString exportDir() const { return m_exportDir; }
 
@@ -98,7 +100,9 @@ private:
     QPushButton* addScreenButton(QHBoxLayout* bar, const QString& caption, const char* name,
                                  ScreenMode mode, std::function<void()> onClick = {});
     /// Sets up the window for the project chosen at start-up.
-    void installProject(std::unique_ptr<Project> project, const QString& fileName);
+    void installProject(std::unique_ptr<Project> project, const QByteArray& fileName);
+    /// The bytes of a path the user confirmed: the project's own when it is the one shown.
+    QByteArray pathBytes(const QString& path) const;
     void pageShown(ScreenMode mode);
     void selectionPicked();
     void graphElementSelected(Element* element);
@@ -108,6 +112,7 @@ private:
     DialogProvider& m_dialogs;
     std::unique_ptr<Project> m_project;
     QString m_pathwayFileName;
+    QByteArray m_pathwayFilePath;
     QString m_exportDir;
     ScreenMode m_screenMode = ScreenMode::FullScreenGrid;
     ScreenMode m_pathwayView = ScreenMode::FullScreenGrid;

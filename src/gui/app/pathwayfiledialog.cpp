@@ -8,8 +8,8 @@ FileDialogOptions pathwayFileDialogOptions(const QString& selectedFile)
     FileDialogOptions options;
     options.caption = QStringLiteral("Save Pathway File");
     options.selectedFile = selectedFile;
-    options.filters = {{QStringLiteral("pathway files [*.pathway]"), QStringLiteral("*.pathway")},
-                       {QStringLiteral("all files [*.*]"), QStringLiteral("*.*")}};
+    options.filters = {{QStringLiteral("pathway files"), QStringLiteral("*.pathway")},
+                       {QStringLiteral("all files"), QStringLiteral("*")}};
     options.defaultSuffix = QStringLiteral("pathway");
     options.confirmOverwrite = true;
     return options;

@@ -15,7 +15,7 @@ enum class ScreenMode {
     BenefitsScreen
 };
 
-/// The action table, the map and the two together: the screens "Varurero" returns to.
+/// The action table, the map and the two together: the screens "Pathways" returns to.
 constexpr bool isPathwayScreen(ScreenMode mode)
 {
     return mode == ScreenMode::FullScreenGrid || mode == ScreenMode::FullScreenGraph ||

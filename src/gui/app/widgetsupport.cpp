@@ -15,6 +15,16 @@ QIcon themeIcon(const QString& themeName, const QString& bundledName)
     return QIcon::fromTheme(themeName, bundledIcon(bundledName));
 }
 
+QValidator::State XmlTextValidator::validate(QString& input, int&) const
+{
+    for (const QChar c : input) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
+            return Invalid;
+    }
+    return Acceptable;
+}
+
 void showError(QWidget* parent, const QString& message)
 {
     QMessageBox::critical(parent, QStringLiteral("Vantrel"), message);

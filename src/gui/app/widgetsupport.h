@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QValidator>
 #include <exception>
 #include <string>
 
@@ -32,6 +33,14 @@ inline Color fromQColor(const QColor& color)
 {
     return rgb(color.red(), color.green(), color.blue());
 }
+
+/// Refuses text holding characters that a project file cannot keep (control characters other
+/// than tab, line feed and carriage return, U+FFFE, U+FFFF), typed or pasted.
+class XmlTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
 
 /// Shows an error's message in a message box; the program carries on.
 void showError(QWidget* parent, const QString& message);

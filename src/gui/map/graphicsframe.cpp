@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,8 +77,10 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
     m_graphPanel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* rightPanel = new QWidget;
+    m_rightPanel = rightPanel;
     rightPanel->setObjectName(QStringLiteral("rightPanel"));
-    rightPanel->setFixedWidth(RightPanelWidth);
+    // The splitter widens the panel for long captions, up to half the frame (see resizeEvent).
+    rightPanel->setMinimumWidth(RightPanelWidth);
     auto* right = new QVBoxLayout(rightPanel);
     right->setContentsMargins(4, 0, 0, 0);
 
@@ -135,6 +138,8 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setCollapsible(0, false);
+    splitter->setCollapsible(1, false);
+    splitter->setSizes({1000, RightPanelWidth});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -186,6 +191,12 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
 }
 
 GraphicsFrame::~GraphicsFrame() = default;
+
+void GraphicsFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_rightPanel->setMaximumWidth(std::max(RightPanelWidth, width() / 2));
+}
 
 void GraphicsFrame::setProject(Project* project)
 {
@@ -273,10 +284,16 @@ void GraphicsFrame::paintMap(QPainter& painter)
                                               selectedElementIndex());
 }
 
+void GraphicsFrame::commitEdits()
+{
+    m_grid->commitOpenEditor();
+}
+
 void GraphicsFrame::drawPropertiesGrid()
 {
     const Element* element = selectedElement();
-    m_grid->showRows(element, element ? ep::rows(*element) : std::vector<ep::Row>{});
+    m_grid->showRows(element, element ? ep::rows(*element, m_project->graphics().decimalSeparator())
+                                      : std::vector<ep::Row>{});
 }
 
 void GraphicsFrame::updateTweakActions()
@@ -525,40 +542,10 @@ void GraphicsFrame::settingsDialog()
         return;
     PathwayGraphics& g = m_project->graphics();
     SettingsForm& form = *m_settingsForm;
-    form.setTitlesAreaWidth(g.titlesAreaWidth());
-    form.setLeftMargin(g.leftMargin());
-    form.setTopMargin(g.topMargin());
-    form.setBottomMargin(g.bottomMargin());
-    form.setRightMargin(g.rightMargin());
-    form.setDrawingAreaWidth(g.drawingAreaWidth());
-    form.setDrawingAreaHeight(g.drawingAreaHeight());
-    form.setFontSize(g.fontSize());
-    form.setOvershoot(g.overshoot());
-    form.setYOffset(g.yOffset());
-    form.setMinTippingPoint(g.minTippingPointValue());
-    form.setMaxTippingPoint(g.maxTippingPointValue());
-    form.setXAxisCaption(toQString(g.xAxisTitle()));
-    form.setTicksXAxis(g.ticksXAxis());
-    form.setShowXAxis(g.showXAxis());
-    form.setXAxisDecimalPlaces(g.xAxisDecimalPlaces());
+    form.setSettings(g.mapSettings());
     if (form.exec() != QDialog::Accepted)
         return;
-    g.setTitlesAreaWidth(form.titlesAreaWidth());
-    g.setTopMargin(form.topMargin());
-    g.setLeftMargin(form.leftMargin());
-    g.setBottomMargin(form.bottomMargin());
-    g.setRightMargin(form.rightMargin());
-    g.setDrawingAreaWidth(form.drawingAreaWidth());
-    g.setDrawingAreaHeight(form.drawingAreaHeight());
-    g.setFontSize(form.fontSize());
-    g.setOvershoot(form.overshoot());
-    g.setYOffset(form.yOffset());
-    g.setMinTippingPointValue(form.minTippingPoint());
-    g.setMaxTippingPointValue(form.maxTippingPoint());
-    g.setXAxisTitle(toStdString(form.xAxisCaption()));
-    g.setTicksXAxis(form.ticksXAxis());
-    g.setShowXAxis(form.showXAxis());
-    g.setXAxisDecimalPlaces(form.xAxisDecimalPlaces());
+    g.setMapSettings(form.settings());
     // Confirming counts as a change even when every value stayed the same.
     m_project->setGraphicsSettingIsDirty(true);
     drawGraph();
@@ -569,22 +556,23 @@ void GraphicsFrame::userExport(QString& initialDir)
     if (!m_project || !m_dialogs)
         return;
     FileDialogOptions options;
-    options.caption = QStringLiteral("Export Varurero graphics");
+    options.caption = QStringLiteral("Export Pathways graphics");
     options.directory = initialDir;
-    options.filters = {{QStringLiteral("PNG Image [*.png]"), QStringLiteral("*.png")},
-                       {QStringLiteral("EMF Image [*.emf]"), QStringLiteral("*.emf")},
-                       {QStringLiteral("SVG Image [*.svg]"), QStringLiteral("*.svg")}};
+    options.filters = {{QStringLiteral("PNG Image"), QStringLiteral("*.png")},
+                       {QStringLiteral("EMF Image"), QStringLiteral("*.emf")},
+                       {QStringLiteral("SVG Image"), QStringLiteral("*.svg")}};
     options.confirmOverwrite = true;
     const auto choice = m_dialogs->saveFile(this, options);
     if (!choice)
         return;
     initialDir = QFileInfo(choice->path).absolutePath();
 
-    static const char* const extensions[] = {".PNG", ".EMF", ".SVG"};
-    const int filter = std::clamp(choice->filterIndex, 0, 2);
-    const QString path = toQString(replaceExtension(toStdString(choice->path), extensions[filter]));
-    // The dialog asked about the name the user chose; a different file that the new extension
-    // hits would otherwise be replaced without a word.
+    const ExportName name = exportFileName(QFile::encodeName(choice->path).toStdString(),
+                                           choice->filterIndex, {".png", ".emf", ".svg"});
+    const QString path = QFile::decodeName(QByteArray::fromStdString(name.path));
+    const int filter = name.format;
+    // The dialog asked about the name the user chose; a different file that the final name hits
+    // would otherwise be replaced without a word (and some desktops' dialogs never ask).
     if (path != choice->path && QFileInfo::exists(path)) {
         const auto answer =
             QMessageBox::question(this, QStringLiteral("Vantrel"),

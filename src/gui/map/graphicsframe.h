@@ -47,6 +47,8 @@ public:
     /// Lays the map out, places the handles and schedules a repaint of the picture.
     void drawGraph();
     void drawPropertiesGrid();
+    /// Takes an edit still being typed in the properties grid, so that nothing typed is lost.
+    void commitEdits();
     void updateSeriesSelector();
     void fillParentsListBox();
     void fillDependentsListBox();
@@ -72,6 +74,9 @@ public:
     DragHandle* rowHandle() const { return m_rowHandle; }
     DragHandle* tippingHandle() const { return m_tippingHandle; }
     PropertiesGrid* propertiesGrid() const { return m_grid; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     /// The user picked an element (none for a click on empty space).
@@ -111,6 +116,7 @@ private:
     SettingsForm* m_settingsForm = nullptr;
 
     QScrollArea* m_graphPanel = nullptr;
+    QWidget* m_rightPanel = nullptr;
     MapPicture* m_picture = nullptr;
     DragHandle* m_rowHandle = nullptr;
     DragHandle* m_tippingHandle = nullptr;

@@ -53,6 +53,7 @@ public:
         case ep::Editor::Number: {
             auto* edit = new QLineEdit(parent);
             edit->setObjectName(QStringLiteral("propertyEditor"));
+            edit->setValidator(new XmlTextValidator(edit));
             edit->setAlignment(row->editor == ep::Editor::Number ? Qt::AlignRight : Qt::AlignLeft);
             return edit;
         }
@@ -95,7 +96,10 @@ public:
         } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->setCurrentIndex(std::max(0, static_cast<int>(list->findText(text))));
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-            spin->setValue(text.toInt());
+            // A row stored beyond the spin buttons' range is shown as it is, not clamped.
+            const int value = text.toInt();
+            spin->setRange(std::min(spin->minimum(), value), std::max(spin->maximum(), value));
+            spin->setValue(value);
         }
     }
 
@@ -109,6 +113,10 @@ public:
         else if (auto* spin = qobject_cast<QSpinBox*>(editor))
             text = QString::number(spin->value());
         else
+            return;
+        // An editor left as it started writes nothing, whatever the cell shows.
+        const ep::Row* row = rowAt(index);
+        if (row && text == toQString(row->editValue))
             return;
         // The grid shows the model; the map view takes the text into the element and refills.
         emit m_grid->textEdited(index.row(), text);
@@ -164,6 +172,16 @@ PropertiesGrid::PropertiesGrid(QWidget* parent) : QTableWidget(0, 2, parent)
     setItemDelegate(new PropertiesDelegate(this));
     connect(this, &QTableWidget::cellClicked, this, &PropertiesGrid::onCellClicked);
     connect(this, &QTableWidget::itemChanged, this, &PropertiesGrid::onItemChanged);
+}
+
+void PropertiesGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 int PropertiesGrid::rowOf(ep::Kind kind, int timeColumn) const

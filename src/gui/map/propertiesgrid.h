@@ -28,6 +28,9 @@ public:
     void showRows(const Element* element, std::vector<elementproperties::Row> rows);
 
     const std::vector<elementproperties::Row>& rows() const { return m_rows; }
+    /// Takes the text of a cell still being edited, as if editing had ended, and closes the
+    /// editor; nothing when no cell is being edited.
+    void commitOpenEditor();
     /// Grid row of the first row of a kind (and time column); -1 when not shown.
     int rowOf(elementproperties::Kind kind, int timeColumn = -1) const;
 

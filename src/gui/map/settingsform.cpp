@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/settingsform.h"
 
+#include "app/widgetsupport.h"
+#include "model/filetext.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,11 +12,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace vantrel {
@@ -81,6 +86,7 @@ SettingsForm::SettingsForm(QWidget* parent)
     m_showXAxis->setObjectName(QStringLiteral("showXAxisCheckBox"));
     m_xAxisCaption = new QLineEdit;
     m_xAxisCaption->setObjectName(QStringLiteral("xAxisCaptionEdit"));
+    m_xAxisCaption->setValidator(new XmlTextValidator(m_xAxisCaption));
     m_ticks = new QSpinBox;
     m_ticks->setObjectName(QStringLiteral("ticksSpinEdit"));
     m_ticks->setRange(2, 20);
@@ -121,24 +127,129 @@ SettingsForm::SettingsForm(QWidget* parent)
     // The dialog lives for the whole run and opens on the page last shown.
     m_pages->setCurrentWidget(axisPage);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    // Standard buttons stand in the platform's order; OK is the default, so Enter confirms
+    // and Escape cancels.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    ok->setText(QStringLiteral("OK"));
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setText(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(buttons);
+    ok->setDefault(true);
 
     connect(m_showXAxis, &QCheckBox::toggled, this, &SettingsForm::updateEnabling);
     connect(m_fixedDecimals, &QRadioButton::toggled, this, &SettingsForm::updateEnabling);
     setShowXAxis(true);
     setXAxisDecimalPlaces(0);
+}
+
+namespace {
+
+/// Decimals that show a bound as it is: those of its shortest text, at least two.
+int decimalsFor(double value)
+{
+    const std::string text = shortestDoubleText(value);
+    if (text.find_first_of("eE") != std::string::npos)
+        return 15;
+    const auto point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    return std::clamp(decimals, 2, 15);
+}
+
+} // namespace
+
+void SettingsForm::setSettings(const MapSettings& settings)
+{
+    m_given = settings;
+    setTitlesAreaWidth(settings.titlesAreaWidth);
+    setLeftMargin(settings.leftMargin);
+    setTopMargin(settings.topMargin);
+    setBottomMargin(settings.bottomMargin);
+    setRightMargin(settings.rightMargin);
+    setDrawingAreaWidth(settings.drawingAreaWidth);
+    setDrawingAreaHeight(settings.drawingAreaHeight);
+    setFontSize(settings.fontSize);
+    setOvershoot(settings.overshoot);
+    setYOffset(settings.yOffset);
+    m_minValue->setDecimals(decimalsFor(settings.minTippingPointValue));
+    m_maxValue->setDecimals(decimalsFor(settings.maxTippingPointValue));
+    setMinTippingPoint(settings.minTippingPointValue);
+    setMaxTippingPoint(settings.maxTippingPointValue);
+    setXAxisCaption(QString::fromStdString(settings.xAxisTitle));
+    setTicksXAxis(settings.ticksXAxis);
+    setShowXAxis(settings.showXAxis);
+    setXAxisDecimalPlaces(settings.xAxisDecimalPlaces);
+    m_shown = editorValues();
+}
+
+MapSettings SettingsForm::editorValues() const
+{
+    MapSettings v;
+    v.titlesAreaWidth = titlesAreaWidth();
+    v.leftMargin = leftMargin();
+    v.topMargin = topMargin();
+    v.bottomMargin = bottomMargin();
+    v.rightMargin = rightMargin();
+    v.drawingAreaWidth = drawingAreaWidth();
+    v.drawingAreaHeight = drawingAreaHeight();
+    v.fontSize = fontSize();
+    v.overshoot = overshoot();
+    v.yOffset = yOffset();
+    v.minTippingPointValue = minTippingPoint();
+    v.maxTippingPointValue = maxTippingPoint();
+    v.xAxisTitle = xAxisCaption().toStdString();
+    v.ticksXAxis = ticksXAxis();
+    v.showXAxis = showXAxis();
+    v.xAxisDecimalPlaces = xAxisDecimalPlaces();
+    return v;
+}
+
+MapSettings SettingsForm::settings() const
+{
+    const MapSettings now = editorValues();
+    MapSettings result = m_given;
+    const auto take = [&](auto member) {
+        if (now.*member != m_shown.*member)
+            result.*member = now.*member;
+    };
+    take(&MapSettings::titlesAreaWidth);
+    take(&MapSettings::leftMargin);
+    take(&MapSettings::topMargin);
+    take(&MapSettings::bottomMargin);
+    take(&MapSettings::rightMargin);
+    take(&MapSettings::drawingAreaWidth);
+    take(&MapSettings::drawingAreaHeight);
+    take(&MapSettings::fontSize);
+    take(&MapSettings::overshoot);
+    take(&MapSettings::yOffset);
+    take(&MapSettings::minTippingPointValue);
+    take(&MapSettings::maxTippingPointValue);
+    take(&MapSettings::xAxisTitle);
+    take(&MapSettings::ticksXAxis);
+    take(&MapSettings::showXAxis);
+    take(&MapSettings::xAxisDecimalPlaces);
+    return result;
+}
+
+void SettingsForm::accept()
+{
+    const MapSettings s = settings();
+    if (!(s.maxTippingPointValue > s.minTippingPointValue)) {
+        // Equal or reversed bounds put every line on one point of the map.
+        QMessageBox::warning(this, QStringLiteral("Settings"),
+                             QStringLiteral("The maximum must be greater than the minimum."));
+        m_pages->setCurrentIndex(1);
+        m_maxValue->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 QSpinBox* SettingsForm::addSetting(QGridLayout* grid, const QString& label, const char* name,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "map/pathwaygraphics.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,6 +22,16 @@ class SettingsForm : public QDialog {
     Q_OBJECT
 public:
     explicit SettingsForm(QWidget* parent = nullptr);
+
+    /// Shows `settings` in the editors.
+    void setSettings(const MapSettings& settings);
+    /// The settings given, with the values of the editors the user changed since. A value the
+    /// user left alone comes back exactly as it was given, even one an editor cannot show as it
+    /// is (a bound with many decimals, ticks beyond the editor's range).
+    MapSettings settings() const;
+
+    /// Refuses a maximum at or below the minimum with a message and stays open.
+    void accept() override;
 
     int leftMargin() const;
     void setLeftMargin(int value);
@@ -42,7 +54,7 @@ public:
     int yOffset() const;
     void setYOffset(int value);
 
-    /// The axis bounds pass through the dialog with two decimals.
+    /// The axis bounds, shown with as many decimals as they have (at least two).
     double minTippingPoint() const;
     void setMinTippingPoint(double value);
     double maxTippingPoint() const;
@@ -61,6 +73,8 @@ public:
     void setXAxisDecimalPlaces(int places);
 
 private:
+    /// What the editors hold now, in the form of settings.
+    MapSettings editorValues() const;
     QSpinBox* addSetting(QGridLayout* grid, const QString& label, const char* name, int minimum,
                          int maximum, int step, int resetValue);
     void updateEnabling();
@@ -84,6 +98,8 @@ private:
     QRadioButton* m_autoDecimals = nullptr;
     QRadioButton* m_fixedDecimals = nullptr;
     QSpinBox* m_decimals = nullptr;
+    MapSettings m_given;
+    MapSettings m_shown;
 };
 
 } // namespace vantrel
