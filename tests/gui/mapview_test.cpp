@@ -362,6 +362,23 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
+    void rowBeyondTheSpinRangeIsKeptWhenLeftAlone()
+    {
+        MapWindow map(conditionProject());
+        map.element("Dikes").setYCoord(2500);
+        map.select("Dikes");
+        map.list().setIsDirty(false);
+        PropertiesGrid* grid = map.frame().propertiesGrid();
+        QTableWidgetItem* row = grid->item(grid->rowOf(ep::Kind::YCoord), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(row).center());
+        auto* spin = grid->findChild<QSpinBox*>(QStringLiteral("propertyEditor"));
+        QVERIFY(spin);
+        QCOMPARE(spin->value(), 2500);
+        grid->commitOpenEditor();
+        QCOMPARE(map.element("Dikes").yCoord(), 2500);
+        QVERIFY(!map.list().isDirty());
+    }
+
     void typeChoice()
     {
         MapWindow map(conditionProject());

@@ -4,12 +4,15 @@
 #include "app/mainwindow.h"
 #include "guitest.h"
 #include "map/graphicsframe.h"
+#include "map/propertiesgrid.h"
 #include "project/project.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,6 +100,28 @@ private slots:
         QVERIFY(m_window->project()->isModified());
         QVERIFY(m_window->pathwayFileName().isEmpty());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
+    }
+
+    void captionBeingTypedIsNotLostOnClosing()
+    {
+        QVERIFY(startWindow(*m_window, {},
+                            QStringLiteral("Start with empty Pathway (Condition based)")));
+        m_window->show();
+        m_window->setSelectedElement(&m_window->project()->elements().elements(0));
+        m_window->graphicsFrame()->draw();
+        PropertiesGrid* grid = m_window->graphicsFrame()->propertiesGrid();
+        grid->editItem(grid->item(grid->rowOf(elementproperties::Kind::Caption), 1));
+        auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("propertyEditor"));
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Typed, not confirmed"));
+        ModalScript script;
+        script.click(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
+        QVERIFY(!m_window->close());
+        QVERIFY(script.finished());
+        QCOMPARE(m_window->project()->elements().elements(0).caption(),
+                 std::string("Typed, not confirmed"));
+        QCOMPARE(m_window->closeForm()->findChild<QLabel*>(QStringLiteral("reasonLabel"))->text(),
+                 QStringLiteral("This new project has unsaved changes."));
     }
 
     void titleShortensLongPaths()

@@ -116,15 +116,64 @@ private slots:
         QCOMPARE(form.xAxisDecimalPlaces(), expected);
     }
 
-    void axisBoundsKeepTwoDecimals()
+    void enterKeepsEveryValueTheUserDidNotEdit()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(
+            startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
+        // Values the editors cannot show as they are: many decimals, beyond their ranges.
+        PathwayGraphics& g = window.project()->graphics();
+        g.setMinTippingPointValue(0.125);
+        g.setMaxTippingPointValue(1.0 / 3);
+        g.setTicksXAxis(50);
+        g.setFontSize(30);
+        const std::string before = window.project()->toFileBytes();
+        ModalScript script;
+        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("settingsForm")); },
+                    [](QWidget* w) {
+                        auto* caption =
+                            w->findChild<QLineEdit*>(QStringLiteral("xAxisCaptionEdit"));
+                        caption->setFocus();
+                        caption->selectAll();
+                        QTest::keyClicks(caption, QStringLiteral("Sea level"));
+                        QTest::keyClick(caption, Qt::Key_Return);
+                    });
+        triggerSettings(window);
+        QVERIFY(script.finished());
+        std::string expected = before;
+        const std::string oldTitle = "<xaxistitle>[no caption]</xaxistitle>";
+        expected.replace(expected.find(oldTitle), oldTitle.size(),
+                         "<xaxistitle>Sea level</xaxistitle>");
+        QCOMPARE(window.project()->toFileBytes(), expected);
+    }
+
+    void boundsShowTheirOwnPrecision()
     {
         SettingsForm form;
-        form.setMinTippingPoint(0.125);
-        form.setMaxTippingPoint(12.3456);
-        const double min = form.minTippingPoint();
-        QVERIFY(qAbs(min - 0.125) <= 0.005 + 1e-12);
-        QCOMPARE(std::round(min * 100) / 100, min);
-        QCOMPARE(form.maxTippingPoint(), 12.35);
+        MapSettings settings;
+        settings.minTippingPointValue = 0.125;
+        form.setSettings(settings);
+        QCOMPARE(form.findChild<QDoubleSpinBox*>(QStringLiteral("minValueEdit"))->text(),
+                 QStringLiteral("0.125"));
+    }
+
+    void maximumAtOrBelowMinimumIsRefused()
+    {
+        SettingsForm form;
+        form.setSettings(MapSettings{});
+        form.setMaxTippingPoint(0);
+        ModalScript script;
+        script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
+        form.accept();
+        QVERIFY(script.finished());
+        QCOMPARE(script.messages().first(),
+                 QStringLiteral("The maximum must be greater than the minimum."));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        form.setMaxTippingPoint(5);
+        form.accept();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.settings().maxTippingPointValue, 5.0);
     }
 
     void confirmTakesEveryValue()

@@ -45,6 +45,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
+        QWidget* editor = makeEditor(parent, option, index);
+        m_grid->noteOpenEditor(editor);
+        return editor;
+    }
+
+    QWidget* makeEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const
+    {
         const ep::Row* row = rowAt(index);
         if (!row)
             return nullptr;
@@ -176,9 +184,9 @@ PropertiesGrid::PropertiesGrid(QWidget* parent) : QTableWidget(0, 2, parent)
 
 void PropertiesGrid::commitOpenEditor()
 {
-    if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
+    // The editor is closed by the view once editing ends; a pointer still alive is one open.
+    if (QWidget* editor = m_openEditor.data()) {
+        m_openEditor.clear();
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

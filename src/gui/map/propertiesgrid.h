@@ -3,6 +3,7 @@
 
 #include "map/elementproperties.h"
 
+#include <QPointer>
 #include <QTableWidget>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,8 @@ public:
     /// Takes the text of a cell still being edited, as if editing had ended, and closes the
     /// editor; nothing when no cell is being edited.
     void commitOpenEditor();
+    /// Called by the grid's delegate for each editor it opens.
+    void noteOpenEditor(QWidget* editor) { m_openEditor = editor; }
     /// Grid row of the first row of a kind (and time column); -1 when not shown.
     int rowOf(elementproperties::Kind kind, int timeColumn = -1) const;
 
@@ -55,6 +58,7 @@ private:
     const Element* m_shownElement = nullptr;
     std::int32_t m_shownElementId = 0;
     bool m_filling = false;
+    QPointer<QWidget> m_openEditor;
 };
 
 } // namespace vantrel
