@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "actions/actiontable.h"
+
+#include "map/elementproperties.h"
+#include "model/elementslist.h"
+#include "project/project.h"
+
+#include <array>
+#include <cmath>
+
+namespace vantrel::actiontable {
+
+namespace {
+
+std::string typeText(CombinationType type)
+{
+    switch (type) {
+    case CombinationType::Combine:
+        return CombineText;
+    case CombinationType::Sequence:
+        return SequenceText;
+    case CombinationType::None:
+        break;
+    }
+    return {};
+}
+
+std::string linkText(std::int32_t id)
+{
+    return id < 0 ? std::string() : intToFileText(id);
+}
+
+/// A number typed into a cell: "." or "," as decimal separator; none for any other text.
+std::optional<double> cellNumber(const std::string& text)
+{
+    const double value = fileTextToFloatDef(text, std::nan(""));
+    if (std::isnan(value))
+        return std::nullopt;
+    return value;
+}
+
+template <typename Get, typename Set>
+EditResult applyNumber(Element& element, const std::string& text, Get get, Set set)
+{
+    const auto value = cellNumber(text);
+    if (!value)
+        return EditResult::Refused;
+    if (*value == (element.*get)())
+        return EditResult::Unchanged;
+    (element.*set)(*value);
+    return EditResult::Changed;
+}
+
+} // namespace
+
+ColumnRef Layout::column(int gridColumn) const
+{
+    if (gridColumn < 0 || gridColumn >= columnCount())
+        return {};
+    if (gridColumn < 6)
+        return {static_cast<Column>(gridColumn), -1};
+    if (gridColumn < firstTimeCol)
+        return {Column::TippingCondition, -1};
+    if (gridColumn < initialCostsCol)
+        return {conditionBased ? Column::ScenarioYear : Column::TimeColumn,
+                gridColumn - firstTimeCol};
+    if (gridColumn == initialCostsCol)
+        return {Column::InitialCosts, -1};
+    if (gridColumn == transferCostsCol)
+        return {Column::TransferCosts, -1};
+    if (gridColumn == recurrentCostsCol)
+        return {Column::RecurrentCosts, -1};
+    if (gridColumn == coBenefitsCol)
+        return {Column::CoBenefits, -1};
+    return {Column::CalculatedCost, gridColumn - firstCalculatedCostCol};
+}
+
+Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount)
+{
+    Layout l;
+    l.conditionBased = list.pathwayType() == PathwayType::ConditionBased;
+    l.timeColCount = l.conditionBased ? scenarioCount : list.tippingTimeValuesCount();
+    l.firstTimeCol = 6 + list.tippingConditionValuesCount();
+    l.initialCostsCol = l.firstTimeCol + l.timeColCount;
+    l.transferCostsCol = l.initialCostsCol + 1;
+    l.recurrentCostsCol = l.transferCostsCol + 1;
+    l.coBenefitsCol = l.recurrentCostsCol + 1;
+    l.firstCalculatedCostCol = l.coBenefitsCol + 1;
+    l.calculatedCostCount = calculatedCostCount;
+    return l;
+}
+
+Layout layoutOf(const Project& project)
+{
+    return layoutOf(project.elements(), project.scenarios().scenarioCount(),
+                    static_cast<int>(project.calculatedCostCols().size()));
+}
+
+std::vector<double> recurrentCostsOfAll(const ElementsList& list)
+{
+    const int n = list.count();
+    std::vector<double> value(static_cast<std::size_t>(n), 0.0);
+    enum State : char { Unseen, OnPath, Done };
+    std::vector<State> state(static_cast<std::size_t>(n), Unseen);
+    const auto at = [](auto& v, int i) -> auto&
+    {
+        return v[static_cast<std::size_t>(i)];
+    };
+    const auto partsOf = [&](int i) {
+        const Element& e = list.elements(i);
+        const int second =
+            e.combinationSecondId() < 0 ? -1 : list.findIndex(e.combinationSecondId());
+        if (e.combinationType() == CombinationType::Sequence)
+            return std::array<int, 2>{second, -1};
+        const int pred = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());
+        return std::array<int, 2>{pred, second};
+    };
+    struct Frame {
+        int index;
+        std::array<int, 2> parts;
+        int next = 0;
+        double sum = 0.0;
+    };
+    std::vector<Frame> stack;
+    for (int root = 0; root < n; ++root) {
+        if (at(state, root) == Done)
+            continue;
+        if (list.elements(root).isPrimaryElement()) {
+            at(value, root) = list.elements(root).storedRecurrentCosts();
+            at(state, root) = Done;
+            continue;
+        }
+        stack.push_back({root, partsOf(root)});
+        at(state, root) = OnPath;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < 2) {
+                const int p = f.parts[static_cast<std::size_t>(f.next++)];
+                if (p < 0)
+                    continue;
+                const Element& part = list.elements(p);
+                if (part.isPrimaryElement() || at(state, p) == OnPath) {
+                    // An action's own costs; a part met again on the way down closes a circle
+                    // and counts with its own stored costs.
+                    f.sum += part.storedRecurrentCosts();
+                } else if (at(state, p) == Done) {
+                    f.sum += at(value, p);
+                } else {
+                    at(state, p) = OnPath;
+                    stack.push_back({p, partsOf(p)});
+                }
+                continue;
+            }
+            const int done = f.index;
+            const double sum = f.sum;
+            stack.pop_back();
+            at(value, done) = sum;
+            at(state, done) = Done;
+            if (!stack.empty())
+                stack.back().sum += sum;
+        }
+    }
+    return value;
+}
+
+ActionTable::ActionTable(const Project& project, const Element* selected, char decimalSeparator)
+    : m_project(project), m_list(project.elements()), m_layout(layoutOf(project)),
+      m_decimalSeparator(decimalSeparator), m_current(m_list.currentElement()),
+      m_recurrentCosts(recurrentCostsOfAll(m_list))
+{
+    if (selected) {
+        m_selectedPredecessor = selected->predecessorElement();
+        m_selectedSecond = selected->combinationSecondElement();
+    }
+}
+
+int ActionTable::rowCount() const
+{
+    return 1 + m_list.count();
+}
+
+const Element* ActionTable::elementOfRow(int row) const
+{
+    if (row < 1 || row > m_list.count())
+        return nullptr;
+    return &m_list.elements(row - 1);
+}
+
+std::string ActionTable::number(double value) const
+{
+    return elementproperties::twoDecimals(value, m_decimalSeparator);
+}
+
+std::string ActionTable::fullNumber(double value) const
+{
+    std::string text = shortestDoubleText(value);
+    if (std::isfinite(value))
+        for (char& c : text)
+            if (c == '.')
+                c = m_decimalSeparator;
+    return text;
+}
+
+Cell ActionTable::cell(int row, int column) const
+{
+    if (column < 0 || column >= columnCount() || row < 0 || row >= rowCount())
+        return {};
+    if (row == 0)
+        return header(column);
+    return dataCell(row - 1, column);
+}
+
+Cell ActionTable::header(int column) const
+{
+    static constexpr std::array<const char*, 6> fixedHeaders{
+        "ID", "Color", "Action or Pathway", "Type of pathway", "Predecessor", "Combination"};
+    Cell c;
+    c.fixed = true;
+    c.align = column == 2 ? Align::Left : Align::Center;
+    const ColumnRef ref = m_layout.column(column);
+    switch (ref.kind) {
+    case Column::Id:
+    case Column::Color:
+    case Column::Caption:
+    case Column::Type:
+    case Column::Predecessor:
+    case Column::Combination:
+        c.text = fixedHeaders[static_cast<std::size_t>(column)];
+        break;
+    case Column::TippingCondition:
+        c.text = "Tipping Condition";
+        break;
+    case Column::TimeColumn:
+        c.text = m_list.tippingTimeColumnCaptions(ref.index);
+        c.textColor = m_list.tippingTimeColumnColors(ref.index);
+        break;
+    case Column::ScenarioYear: {
+        const ScenarioTable& scenarios = m_project.scenarios();
+        c.text = scenarios.scenarioName(ref.index);
+        const Color color = scenarios.scenarioColor(ref.index);
+        // A scenario never given a colour is written in the table's own.
+        if (color != colors::None)
+            c.textColor = color;
+        break;
+    }
+    case Column::InitialCosts:
+        c.text = "Initial Costs";
+        break;
+    case Column::TransferCosts:
+        c.text = "Transfer Costs";
+        break;
+    case Column::RecurrentCosts:
+        c.text = "Recurrent Costs";
+        break;
+    case Column::CoBenefits:
+        c.text = "Co- benefits";
+        break;
+    case Column::CalculatedCost:
+        c.text =
+            m_project.calculatedCostCols()[static_cast<std::size_t>(ref.index)].caption(m_list);
+        break;
+    }
+    return c;
+}
+
+bool ActionTable::tippingOutOfOrder(const Element& element, ColumnRef column) const
+{
+    if (element.isPrimaryElement()) {
+        if (!m_current || &element == m_current)
+            return false;
+        if (column.kind == Column::TippingCondition)
+            return element.tippingPointValue() < m_current->tippingPointValue();
+        return element.tippingTimeValue(column.index) < m_current->tippingTimeValue(column.index);
+    }
+    const Element* pred = element.predecessorElement();
+    if (column.kind == Column::TimeColumn)
+        return pred &&
+               element.tippingTimeValue(column.index) < pred->tippingTimeValue(column.index);
+    const Element* second = element.combinationSecondElement();
+    return (pred && element.tippingPointValue() < pred->tippingPointValue()) ||
+           (second && element.tippingPointValue() < second->tippingPointValue());
+}
+
+Cell ActionTable::dataCell(int position, int column) const
+{
+    const Element& e = m_list.elements(position);
+    const ColumnRef ref = m_layout.column(column);
+    Cell c;
+    c.align = Align::Right;
+    if (isEditable(e, ref)) {
+        switch (ref.kind) {
+        case Column::Color:
+            c.editor = Editor::ColorChooser;
+            break;
+        case Column::Caption:
+            c.editor = Editor::Text;
+            break;
+        case Column::Type:
+            c.editor = Editor::List;
+            break;
+        case Column::TimeColumn:
+            c.editor = Editor::Integer;
+            break;
+        default:
+            c.editor = Editor::Float;
+            break;
+        }
+    }
+    switch (ref.kind) {
+    case Column::Id:
+        c.fixed = true;
+        c.align = Align::Center;
+        c.text =
+            (&e == m_current ? std::string(CurrentMark) : std::string()) + intToFileText(e.id());
+        break;
+    case Column::Color:
+        c.fixed = true;
+        c.align = Align::Center;
+        break;
+    case Column::Caption:
+        c.align = Align::Left;
+        c.text = e.caption();
+        c.editValue = c.text;
+        c.related = &e == m_selectedPredecessor || &e == m_selectedSecond;
+        if (c.related)
+            c.background = RelatedBackground;
+        break;
+    case Column::Type:
+        c.align = Align::Center;
+        c.text = typeText(e.combinationType());
+        c.editValue = c.text;
+        if (e.isPrimaryElement())
+            c.background = CreamBackground;
+        break;
+    case Column::Predecessor:
+        c.text = linkText(e.predecessorId());
+        break;
+    case Column::Combination:
+        c.text = linkText(e.combinationSecondId());
+        break;
+    case Column::TippingCondition:
+        c.text = number(e.tippingPointValue());
+        c.editValue = fullNumber(e.tippingPointValue());
+        c.outOfOrder = tippingOutOfOrder(e, ref);
+        c.background = c.outOfOrder ? OutOfOrderBackground : ConditionBackground;
+        break;
+    case Column::TimeColumn:
+        c.text = intToFileText(e.tippingTimeValue(ref.index));
+        c.editValue = c.text;
+        c.outOfOrder = tippingOutOfOrder(e, ref);
+        c.background = c.outOfOrder ? OutOfOrderBackground : TimeColumnBackground;
+        break;
+    case Column::ScenarioYear:
+        c.text = intToFileText(
+            roundHalfEven(m_project.scenarios().yearOfValue(e.tippingPointValue(), ref.index)));
+        c.background = ScenarioYearBackground;
+        break;
+    case Column::InitialCosts:
+        c.text = number(e.initialCosts());
+        c.editValue = fullNumber(e.initialCosts());
+        c.background = CostsBackground;
+        break;
+    case Column::TransferCosts:
+        if (e.isPrimaryElement()) {
+            c.background = CreamBackground;
+            break;
+        }
+        c.text = number(e.transferCosts());
+        c.editValue = fullNumber(e.transferCosts());
+        c.background = CostsBackground;
+        break;
+    case Column::RecurrentCosts: {
+        const double costs = m_recurrentCosts[static_cast<std::size_t>(position)];
+        c.text = number(costs);
+        c.editValue = fullNumber(costs);
+        c.background = CostsBackground;
+        break;
+    }
+    case Column::CoBenefits:
+        c.text = number(e.coBenefits());
+        c.editValue = fullNumber(e.coBenefits());
+        c.background = CostsBackground;
+        break;
+    case Column::CalculatedCost:
+        break;
+    }
+    return c;
+}
+
+TextRows ActionTable::texts() const
+{
+    TextRows rows(static_cast<std::size_t>(rowCount()));
+    for (int r = 0; r < rowCount(); ++r) {
+        auto& row = rows[static_cast<std::size_t>(r)];
+        row.reserve(static_cast<std::size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c)
+            row.push_back(cell(r, c).text);
+    }
+    return rows;
+}
+
+bool isEditable(const Element& element, ColumnRef column)
+{
+    switch (column.kind) {
+    case Column::Caption:
+    case Column::InitialCosts:
+    case Column::CoBenefits:
+        return true;
+    case Column::TippingCondition:
+        return element.elementsList().pathwayType() == PathwayType::ConditionBased;
+    case Column::TimeColumn:
+        return element.elementsList().pathwayType() == PathwayType::TimeBased &&
+               column.index >= 0 && column.index < element.tippingTimeValuesLength();
+    case Column::Color:
+    case Column::RecurrentCosts:
+        return element.isPrimaryElement();
+    case Column::Type:
+    case Column::TransferCosts:
+        return !element.isPrimaryElement();
+    case Column::Id:
+    case Column::Predecessor:
+    case Column::Combination:
+    case Column::ScenarioYear:
+    case Column::CalculatedCost:
+        break;
+    }
+    return false;
+}
+
+EditResult applyText(Element& element, ColumnRef column, const std::string& text)
+{
+    if (!isEditable(element, column))
+        return EditResult::Refused;
+    switch (column.kind) {
+    case Column::Caption:
+        if (text == element.caption())
+            return EditResult::Unchanged;
+        element.setCaption(text);
+        return EditResult::Changed;
+    case Column::Type: {
+        CombinationType type = CombinationType::None;
+        if (text == CombineText)
+            type = CombinationType::Combine;
+        else if (text == SequenceText)
+            type = CombinationType::Sequence;
+        else
+            return EditResult::Refused;
+        if (type == element.combinationType())
+            return EditResult::Unchanged;
+        element.setCombinationType(type);
+        return EditResult::Changed;
+    }
+    case Column::TippingCondition:
+        return applyNumber(element, text, &Element::tippingPointValue,
+                           &Element::setTippingPointValue);
+    case Column::InitialCosts:
+        return applyNumber(element, text, &Element::initialCosts, &Element::setInitialCosts);
+    case Column::TransferCosts:
+        return applyNumber(element, text, &Element::transferCosts, &Element::setTransferCosts);
+    case Column::RecurrentCosts:
+        return applyNumber(element, text, &Element::storedRecurrentCosts,
+                           &Element::setRecurrentCosts);
+    case Column::CoBenefits:
+        return applyNumber(element, text, &Element::coBenefits, &Element::setCoBenefits);
+    case Column::TimeColumn: {
+        const auto value = cellNumber(text);
+        if (!value)
+            return EditResult::Refused;
+        const std::int32_t year = roundHalfEven(*value);
+        if (year == element.tippingTimeValue(column.index))
+            return EditResult::Unchanged;
+        element.setTippingTimeValue(column.index, year);
+        return EditResult::Changed;
+    }
+    case Column::Id:
+    case Column::Color:
+    case Column::Predecessor:
+    case Column::Combination:
+    case Column::ScenarioYear:
+    case Column::CalculatedCost:
+        break;
+    }
+    return EditResult::Refused;
+}
+
+} // namespace vantrel::actiontable
