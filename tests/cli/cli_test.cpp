@@ -289,6 +289,10 @@ struct ExitCase {
 };
 class CliExit : public testing::TestWithParam<ExitCase> {};
 
+const std::string kNotAProject = "Cannot open file \"" +
+                                 test::dataPath("cli/not-a-project.pathway").string() +
+                                 "\". It is not a Vantrel project.\n";
+
 /// A path in a folder of this test program's own, where no case may leave a file.
 std::string scratch(const char* name)
 {
@@ -320,6 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"info", "/no/such/file.pathway"},
                  1,
                  "Cannot open file \"/no/such/file.pathway\". No such file or directory\n"},
+        ExitCase{"NotAProject",
+                 {"info", test::dataPath("cli/not-a-project.pathway").string()},
+                 1,
+                 kNotAProject.c_str()},
         ExitCase{"BadColour",
                  {"info", test::dataPath("cli/bad-colour.pathway").string()},
                  1,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "casename.h"
 #include "model/elementslist.h"
+#include "scenarios/timecolumns.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -49,6 +50,19 @@ TEST_F(ElementsListTest, AddingIsRefusedWhenNoNewIdIsLeft)
     top.setId(5);
     EXPECT_TRUE(list.hasNewId());
     EXPECT_EQ(list.addSimpleElement("a", 0, 1, 0, 0, nullptr, 0, 0).id(), 6);
+}
+
+TEST_F(ElementsListTest, NewTimeColumnCopiesThePreviousColumnAndIsAnnounced)
+{
+    list.setPathwayType(PathwayType::TimeBased);
+    list.addTippingTimeColumns(1);
+    list.setTippingTimeColumnCaptions(0, "Dry");
+    Element& a = action("a", 0, 2040);
+    EXPECT_EQ(timecolumns::proposedName(list), "Scenario1");
+    timecolumns::addColumn(list, "Wet");
+    EXPECT_EQ(list.tippingTimeColumnCaptions(1), "Wet");
+    EXPECT_EQ(a.tippingTimeValue(1), 2040);
+    EXPECT_EQ(timecolumns::addedMessage("Wet"), "Extra column added in Pathways table for \"Wet\"");
 }
 
 TEST_F(ElementsListTest, TimeBasedElementsGetOneYearPerColumn)
