@@ -23,6 +23,8 @@ public:
         : m_scenarioFrame(&scenarioFrame), m_beginYear(beginYear)
     {
     }
+    /// The calculator keeps the store it is given; a temporary one would be gone at once.
+    CostCalculationClass(const YearLookup&&, std::int32_t = 0) = delete;
 
     /// The year in which the current situation's initial cost falls.
     std::int32_t beginYear() const { return m_beginYear; }
@@ -31,6 +33,7 @@ public:
     /// Turns tipping conditions into years; not owned.
     const YearLookup& scenarioFrame() const { return *m_scenarioFrame; }
     void setScenarioFrame(const YearLookup& scenarioFrame) { m_scenarioFrame = &scenarioFrame; }
+    void setScenarioFrame(const YearLookup&&) = delete;
 
     double calculateInitialCostsThisYear(const Element& element, std::int32_t time,
                                          int timeColumn) const;
