@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Load, save, tipping years and yearly lookups for generated projects of 100, 1,000 and 10,000
 // elements with 10 scenarios of 100 years. Loading is measured beside a bare pugixml parse of
-// the same bytes, so the reader's own cost can be read off one run.
+// the same bytes, so the reader's own cost can be read off one run. The cost series and detail
+// table are measured for one pathway on a 2,000-element project over 110 years.
+#include "costs/costbenefitdetail.h"
+#include "costs/yearlyseries.h"
 #include "project/project.h"
 #include "xml/xmldocument.h"
 
@@ -148,6 +151,58 @@ void BM_ChildNumbers(benchmark::State& state)
     }
 }
 
+/// A 2,000-element project over 110 years and a pathway element in force up to the end year, so
+/// its series has a row for every year. Built apart from `fixture`, whose timeframe stays 100
+/// years.
+struct SeriesFixture {
+    std::unique_ptr<Project> project;
+    const Element* element = nullptr;
+};
+
+const SeriesFixture& seriesFixture()
+{
+    static const SeriesFixture f = [] {
+        SeriesFixture s;
+        s.project = generate(2000);
+        s.project->setEndYear(2000 + 109);
+        ElementsList& list = s.project->elements();
+        int last = list.count() - 1;
+        while (list.elements(last).isPrimaryElement())
+            --last;
+        Element& e = list.elements(last);
+        e.setTippingPointValue(1e9); // never reached: valid to the end year
+        BenefitCurve& curve = s.project->benefits();
+        for (int i = 0; i <= curve.nrOfSteps(); ++i)
+            curve.setStepBenefit(i, 100.0 * i);
+        ScenarioTable& sc = s.project->scenarios();
+        sc.setParameter(0, ScenarioTable::Parameter::DiscountRate, 4);
+        sc.setParameter(0, ScenarioTable::Parameter::GrowthRate, 1.5);
+        sc.setParameter(0, ScenarioTable::Parameter::FactorRecurrentCosts, 2);
+        s.element = &e;
+        return s;
+    }();
+    return f;
+}
+
+void BM_YearlySeries(benchmark::State& state)
+{
+    const SeriesFixture& f = seriesFixture();
+    std::size_t years = 0;
+    for (auto _ : state) {
+        const auto series = yearlySeries(*f.project, *f.element, 0);
+        years = series.size();
+        benchmark::DoNotOptimize(series.data());
+    }
+    state.counters["years"] = static_cast<double>(years);
+}
+
+void BM_CostBenefitDetailRows(benchmark::State& state)
+{
+    const SeriesFixture& f = seriesFixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(costbenefitdetail::rows(*f.project, f.element, 0));
+}
+
 } // namespace
 
 BENCHMARK(BM_ParseOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -156,6 +211,8 @@ BENCHMARK(BM_Save)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_TippingYears)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_YearlyLookups)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChildNumbers)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_YearlySeries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CostBenefitDetailRows)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // Every iteration frees a whole project; without this the allocator hands those megabytes

@@ -54,16 +54,24 @@ TEST(BenefitCurve, ChangingTheStepsKeepsBenefitsAndContinuesTheLast)
     EXPECT_EQ(curve.nrOfSteps(), 2);
 }
 
-TEST(BenefitCurve, UpdateFrameFollowsTheMapRangeWithoutMarkingChanges)
+TEST(BenefitCurve, StepsFollowTheMapRangeAtOnceWithoutMarkingChanges)
 {
     PathwayGraphics map;
     BenefitCurve curve(map);
-    curve.setStepBenefit(2, 7);
+    for (int i = 0; i <= 4; ++i)
+        curve.setStepBenefit(i, 10.0 * i);
     curve.setIsDirty(false);
+    // The cost views look benefits up without the curve's screen having been shown: the lookup
+    // must already use the new range, not the one the screen last saw.
     map.setMaxTippingPointValue(4);
-    curve.updateFrame();
     EXPECT_EQ(curve.stepCondition(4), 4);
-    EXPECT_EQ(curve.stepBenefit(2), 7);
+    EXPECT_DOUBLE_EQ(curve.findBenefit(3), 30);
+    EXPECT_DOUBLE_EQ(curve.findBenefit(50), 40);
+    map.setMinTippingPointValue(2);
+    EXPECT_DOUBLE_EQ(curve.findBenefit(2.5), 10);
+    curve.updateFrame();
+    EXPECT_EQ(curve.stepCondition(0), 2);
+    EXPECT_EQ(curve.stepBenefit(2), 20);
     EXPECT_FALSE(curve.isDirty());
 }
 

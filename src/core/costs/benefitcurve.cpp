@@ -14,9 +14,7 @@ namespace vantrel {
 
 BenefitCurve::BenefitCurve(const PathwayGraphics& map) : m_map(&map)
 {
-    m_conditions.resize(static_cast<std::size_t>(m_nrOfSteps) + 1);
     m_benefits.assign(static_cast<std::size_t>(m_nrOfSteps) + 1, m_benefitsMin);
-    updateFrame();
 }
 
 double BenefitCurve::conditionMinValue() const
@@ -39,7 +37,7 @@ double BenefitCurve::stepCondition(int i) const
 {
     if (i < 0 || i > m_nrOfSteps)
         return 0.0;
-    return m_conditions[static_cast<std::size_t>(i)];
+    return spacedCondition(i);
 }
 
 double BenefitCurve::stepBenefit(int i) const
@@ -68,30 +66,28 @@ void BenefitCurve::setNrOfSteps(int steps)
 
 void BenefitCurve::updateStepRows(int oldSteps)
 {
-    const auto size = static_cast<std::size_t>(m_nrOfSteps) + 1;
-    m_conditions.resize(size);
-    m_benefits.resize(size);
-    for (int i = 0; i <= m_nrOfSteps; ++i) {
-        m_conditions[static_cast<std::size_t>(i)] = spacedCondition(i);
-        if (i > oldSteps)
-            m_benefits[static_cast<std::size_t>(i)] = m_benefits[static_cast<std::size_t>(i - 1)];
-    }
+    m_benefits.resize(static_cast<std::size_t>(m_nrOfSteps) + 1);
+    for (int i = oldSteps + 1; i <= m_nrOfSteps; ++i)
+        m_benefits[static_cast<std::size_t>(i)] = m_benefits[static_cast<std::size_t>(i - 1)];
     m_isDirty = true;
 }
 
 double BenefitCurve::findBenefit(double condition) const
 {
+    // The steps are placed over the map's range as it is now, so a lookup never uses a range
+    // the map has since left.
     int b = -1;
     for (int i = 0; i <= m_nrOfSteps; ++i)
-        if (m_conditions[static_cast<std::size_t>(i)] < condition)
+        if (spacedCondition(i) < condition)
             b = i;
     if (b == -1)
         return m_benefits.front();
     if (b == m_nrOfSteps)
         return m_benefits.back();
     const auto k = static_cast<std::size_t>(b);
-    return m_benefits[k] + (condition - m_conditions[k]) * (m_benefits[k + 1] - m_benefits[k]) /
-                               (m_conditions[k + 1] - m_conditions[k]);
+    const double lo = spacedCondition(b);
+    const double hi = spacedCondition(b + 1);
+    return m_benefits[k] + (condition - lo) * (m_benefits[k + 1] - m_benefits[k]) / (hi - lo);
 }
 
 void BenefitCurve::conditionSetMinMax(double minValue, double maxValue)
@@ -108,17 +104,8 @@ void BenefitCurve::benefitsSetMinMax(double minValue, double maxValue)
 
 void BenefitCurve::fillData()
 {
-    for (int i = 0; i <= m_nrOfSteps; ++i) {
-        m_conditions[static_cast<std::size_t>(i)] = spacedCondition(i);
-        m_benefits[static_cast<std::size_t>(i)] = m_benefitsMin;
-    }
+    m_benefits.assign(static_cast<std::size_t>(m_nrOfSteps) + 1, m_benefitsMin);
     m_isDirty = true;
-}
-
-void BenefitCurve::updateFrame()
-{
-    for (int i = 0; i <= m_nrOfSteps; ++i)
-        m_conditions[static_cast<std::size_t>(i)] = spacedCondition(i);
 }
 
 void BenefitCurve::writeToXml(XmlWriter& xml) const

@@ -31,6 +31,7 @@ public:
     /// Changes the number of steps (kept within 2..20); new steps continue the last benefit.
     void setNrOfSteps(int steps);
 
+    /// Where step i lies: evenly spaced over the map's current range.
     double stepCondition(int i) const;
     double stepBenefit(int i) const;
     void setStepBenefit(int i, double benefit);
@@ -48,8 +49,9 @@ public:
 
     /// Resets every step to the benefits minimum.
     void fillData();
-    /// Moves the step conditions to the map's current range; benefits stay, not marked changed.
-    void updateFrame();
+    /// The screen's refresh after the map's range changed. The step conditions need no moving:
+    /// they are always placed over the map's current range, for lookups as for display.
+    void updateFrame() {}
 
     void writeToXml(XmlWriter& xml) const;
     void readFromXml(const XmlDocument& xml, ReadLog* log = nullptr);
@@ -60,7 +62,6 @@ private:
 
     const PathwayGraphics* m_map;
     int m_nrOfSteps = 4;
-    std::vector<double> m_conditions;
     std::vector<double> m_benefits;
     double m_benefitsMin = 0.0;
     double m_benefitsMax = 100.0;
