@@ -120,11 +120,19 @@ TEST(RowDrag, MovesRowAndTweakByTheMouseDistanceWithinTheEdges)
         dikes.setTweakY(4);
         map.list().setIsDirty(false);
         const RowDrag drag = beginRowDrag(dikes, row.pressY, row.pictureHeight);
-        dragRow(dikes, drag, row.mouseY, row.pictureHeight);
+        for (const FieldEdit& edit : dragRow(drag, row.mouseY, row.pictureHeight))
+            setFieldValue(dikes, edit.ref, edit.value);
         EXPECT_EQ(dikes.yCoord(), row.row) << row.name;
         EXPECT_EQ(dikes.tweakY(), 4 + row.row - 177) << row.name;
         EXPECT_EQ(map.list().isDirty(), row.row != 177) << row.name;
     }
+}
+
+void applyDrag(Element& element, const PathwayGraphics& graphics, const TippingDrag& drag,
+               int mouseX)
+{
+    if (const auto edit = dragTippingPoint(element, graphics, drag, mouseX))
+        setFieldValue(element, edit->ref, edit->value);
 }
 
 TEST(TippingPointDrag, ConditionValueMovesByThePixelsDraggedAndAClickChangesNothing)
@@ -135,11 +143,11 @@ TEST(TippingPointDrag, ConditionValueMovesByThePixelsDraggedAndAClickChangesNoth
     map.list().setIsDirty(false);
     // A press anywhere on the handle and a release without a move keep the exact value.
     TippingDrag drag = beginTippingDrag(dikes, 596, -1);
-    dragTippingPoint(dikes, map.graphics(), drag, 596);
+    applyDrag(dikes, map.graphics(), drag, 596);
     EXPECT_EQ(dikes.tippingPointValue(), 0.5);
     EXPECT_FALSE(map.list().isDirty());
     // 10 pixels right are 10 / 7.4 units at the default scale.
-    dragTippingPoint(dikes, map.graphics(), drag, 606);
+    applyDrag(dikes, map.graphics(), drag, 606);
     EXPECT_DOUBLE_EQ(dikes.tippingPointValue(), 0.5 + 10 / 7.4);
     EXPECT_TRUE(map.list().isDirty());
 }
@@ -153,7 +161,6 @@ TEST(TippingPointDrag, TimeBasedStoresWholeYearsInTheShownColumnOnly)
     list.addTippingTimeColumns(1);
     dikes.setTippingTimeValue(1, 60);
     list.currentElement()->setTippingTimeValue(1, 10);
-    project->graphics().layoutElementHorizontally(dikes, 1);
     struct Row {
         int moved;
         int year;
@@ -162,14 +169,13 @@ TEST(TippingPointDrag, TimeBasedStoresWholeYearsInTheShownColumnOnly)
     const Row rows[] = {{0, 60}, {37, 65}, {41, 66}, {-20, 57}};
     for (const Row& row : rows) {
         const TippingDrag drag = beginTippingDrag(dikes, 700, 1);
-        dragTippingPoint(dikes, project->graphics(), drag, 700 + row.moved);
+        applyDrag(dikes, project->graphics(), drag, 700 + row.moved);
         EXPECT_EQ(dikes.tippingTimeValue(1), row.year) << row.moved;
         EXPECT_EQ(dikes.tippingTimeValue(0), 50);
         dikes.setTippingTimeValue(1, 60);
     }
-    // A column the element does not have is left alone.
-    dragTippingPoint(dikes, project->graphics(), beginTippingDrag(dikes, 700, 5), 704);
-    EXPECT_EQ(dikes.tippingTimeValuesLength(), 2);
+    // A column the element does not have gives nothing to change.
+    EXPECT_FALSE(dragTippingPoint(dikes, project->graphics(), beginTippingDrag(dikes, 700, 5), 704));
 }
 
 } // namespace

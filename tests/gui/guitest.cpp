@@ -47,6 +47,61 @@ std::optional<QColor> FakeDialogs::chooseColor(QWidget*, const QColor&)
     return answer;
 }
 
+void FakeDialogs::message(QWidget*, MessageKind, const QString& text)
+{
+    m_messages << text;
+}
+
+QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString& text,
+                                                  QMessageBox::StandardButtons,
+                                                  QMessageBox::StandardButton defaultButton)
+{
+    m_messages << text;
+    if (m_answers.empty()) {
+        m_unexpected << QStringLiteral("question: ") + text;
+        return defaultButton;
+    }
+    const auto answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+int FakeDialogs::exec(QDialog& dialog)
+{
+    dialog.setResult(QDialog::Rejected);
+    if (m_dialogs.empty() || !isDialog(&dialog, m_dialogs.front().first)) {
+        m_unexpected << QStringLiteral("dialog: ") + dialog.objectName();
+        return QDialog::Rejected;
+    }
+    const DialogHandler handler = std::move(m_dialogs.front().second);
+    m_dialogs.pop_front();
+    handler(dialog);
+    return dialog.result();
+}
+
+void FakeDialogs::answerDialog(const QString& name, DialogHandler handler)
+{
+    m_dialogs.emplace_back(name, std::move(handler));
+}
+
+void FakeDialogs::answerDialog(const QString& name, const QString& buttonText)
+{
+    answerDialog(name, [buttonText](QDialog& dialog) {
+        if (QAbstractButton* button = findButton(&dialog, buttonText))
+            button->click();
+    });
+}
+
+QStringList FakeDialogs::unexpected() const
+{
+    QStringList all = m_unexpected;
+    for (const auto& pending : m_dialogs)
+        all << QStringLiteral("unused answer for ") + pending.first;
+    for (std::size_t i = 0; i < m_answers.size(); ++i)
+        all << QStringLiteral("unused answer to a question");
+    return all;
+}
+
 bool isDialog(QWidget* widget, const QString& name)
 {
     return widget && (widget->objectName() == name ||
@@ -143,21 +198,13 @@ QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& n
 
 bool startWindow(MainWindow& window, const QString& file, const QString& button)
 {
-    ModalScript script;
-    script.click(QStringLiteral("aboutForm"),
-                 file.isEmpty() ? button : QStringLiteral("Open ") + QFileInfo(file).fileName());
-    const bool started = window.startUp(file);
-    return started && script.finished();
-}
-
-void useOffscreenWithoutDisplay()
-{
-    const auto unset = [](const char* name) {
-        const char* value = std::getenv(name);
-        return !value || !*value;
-    };
-    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto* dialogs = dynamic_cast<FakeDialogs*>(&window.dialogs());
+    if (!dialogs)
+        return false;
+    dialogs->answerDialog(QStringLiteral("aboutForm"),
+                          file.isEmpty() ? button
+                                         : QStringLiteral("Open ") + QFileInfo(file).fileName());
+    return window.startUp(file) && dialogs->allAnswered();
 }
 
 void pinEnvironment()

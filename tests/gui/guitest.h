@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QDialog;
 class QWidget;
 
 namespace vantrel {
@@ -23,12 +24,35 @@ class Project;
 
 namespace vantrel::test {
 
-/// Answers the file and colour dialogs with what the test queued; an empty queue cancels.
+/// Answers every dialog with what the test queued, at once and in order, without an event loop:
+/// file and colour dialogs (an empty queue cancels), questions (an empty queue answers with the
+/// default button and counts as unexpected) and the program's own modal dialogs (a queued
+/// handler acts on the dialog, usually clicking a button; none queued rejects it and counts as
+/// unexpected). Messages are recorded.
 class FakeDialogs : public DialogProvider {
 public:
+    using DialogHandler = std::function<void(QDialog&)>;
+
     std::optional<FileChoice> openFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
+    void message(QWidget* parent, MessageKind kind, const QString& text) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    int exec(QDialog& dialog) override;
+
+    /// The next run of the dialog with this object name (or class name) goes to `handler`.
+    void answerDialog(const QString& name, DialogHandler handler);
+    /// The next run of that dialog clicks the button with this text.
+    void answerDialog(const QString& name, const QString& buttonText);
+    void answerQuestion(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+
+    /// Texts of the messages and questions shown, in order.
+    const QStringList& messages() const { return m_messages; }
+    /// Dialogs and questions that came with no answer queued, and answers never used.
+    QStringList unexpected() const;
+    bool allAnswered() const { return unexpected().isEmpty(); }
 
     void answerOpen(const QString& path) { m_open.push_back(FileChoice{path, 0}); }
     void answerSave(const QString& path, int filterIndex = 0)
@@ -45,6 +69,10 @@ private:
     std::deque<FileChoice> m_save;
     std::deque<QColor> m_colors;
     std::vector<FileDialogOptions> m_requests;
+    std::deque<std::pair<QString, DialogHandler>> m_dialogs;
+    std::deque<QMessageBox::StandardButton> m_answers;
+    QStringList m_messages;
+    QStringList m_unexpected;
 };
 
 /// Answers modal dialogs as they come up, in the order given: each step waits until the active

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/elementproperties.h"
 
+#include "model/elementedits.h"
 #include "model/elementslist.h"
 
 #include <cmath>
@@ -173,48 +174,38 @@ std::vector<Row> rows(const Element& element, char decimalSeparator)
     return result;
 }
 
-EditResult applyText(Element& element, Kind kind, int timeColumn, const std::string& text)
+EditResult parseText(const Element& element, Kind kind, int timeColumn, const std::string& text,
+                     FieldEdit& edit)
 {
+    const auto changedTo = [&](FieldRef ref, FieldValue value) {
+        if (fieldValue(element, ref) == value)
+            return EditResult::Unchanged;
+        edit = FieldEdit{ref, std::move(value)};
+        return EditResult::Changed;
+    };
     switch (kind) {
     case Kind::Caption:
-        if (text == element.caption())
-            return EditResult::Unchanged;
-        element.setCaption(text);
-        return EditResult::Changed;
+        return changedTo({ElementField::Caption, -1}, text);
     case Kind::Type: {
         if (!isEditable(element, Kind::Type))
             return EditResult::Refused;
-        CombinationType type = CombinationType::None;
         if (text == CombineText)
-            type = CombinationType::Combine;
-        else if (text == SequenceText)
-            type = CombinationType::Sequence;
-        else
-            return EditResult::Refused;
-        if (type == element.combinationType())
-            return EditResult::Unchanged;
-        element.setCombinationType(type);
-        return EditResult::Changed;
+            return changedTo({ElementField::Combination, -1}, CombinationType::Combine);
+        if (text == SequenceText)
+            return changedTo({ElementField::Combination, -1}, CombinationType::Sequence);
+        return EditResult::Refused;
     }
     case Kind::YCoord: {
         const auto value = parseFileInt(text);
         if (!value)
             return EditResult::Refused;
-        if (*value == element.yCoord())
-            return EditResult::Unchanged;
-        element.setYCoord(*value);
-        // The row is geometry the model does not track as a change of its own.
-        element.elementsList().setIsDirty(true);
-        return EditResult::Changed;
+        return changedTo({ElementField::YCoord, -1}, *value);
     }
     case Kind::Condition: {
         const double value = fileTextToFloatDef(text, std::nan(""));
         if (std::isnan(value))
             return EditResult::Refused;
-        if (value == element.tippingPointValue())
-            return EditResult::Unchanged;
-        element.setTippingPointValue(value);
-        return EditResult::Changed;
+        return changedTo({ElementField::TippingPointValue, -1}, value);
     }
     case Kind::TimeColumn: {
         if (timeColumn < 0 || timeColumn >= element.tippingTimeValuesLength())
@@ -222,11 +213,7 @@ EditResult applyText(Element& element, Kind kind, int timeColumn, const std::str
         const double value = fileTextToFloatDef(text, std::nan(""));
         if (std::isnan(value))
             return EditResult::Refused;
-        const std::int32_t year = roundHalfEven(value);
-        if (year == element.tippingTimeValue(timeColumn))
-            return EditResult::Unchanged;
-        element.setTippingTimeValue(timeColumn, year);
-        return EditResult::Changed;
+        return changedTo({ElementField::TippingTimeValue, timeColumn}, roundHalfEven(value));
     }
     case Kind::Id:
     case Kind::Color:
@@ -234,6 +221,15 @@ EditResult applyText(Element& element, Kind kind, int timeColumn, const std::str
         break;
     }
     return EditResult::Refused;
+}
+
+EditResult applyText(Element& element, Kind kind, int timeColumn, const std::string& text)
+{
+    FieldEdit edit;
+    const EditResult result = parseText(element, kind, timeColumn, text, edit);
+    if (result == EditResult::Changed)
+        setFieldValue(element, edit.ref, edit.value);
+    return result;
 }
 
 } // namespace vantrel::elementproperties

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/elementedits.h"
 
 #include <optional>
 #include <string>
@@ -75,6 +76,12 @@ enum class EditResult {
     /// The text is not a value of the row; the element keeps its value.
     Refused,
 };
+
+/// What the text of an edited cell asks for, without changing the element: Changed with the
+/// field and value in `edit`, Unchanged when the element holds that value already, or Refused
+/// (see applyText for the rules).
+EditResult parseText(const Element& element, Kind kind, int timeColumn, const std::string& text,
+                     FieldEdit& edit);
 
 /// Takes the text of an edited cell of row kind `kind` back into the element: the caption
 /// (case-sensitive comparison), the type ("Combine" or "Sequence", pathway elements only), the

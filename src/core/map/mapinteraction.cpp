@@ -87,11 +87,11 @@ RowDrag beginRowDrag(const Element& element, int mouseY, int pictureHeight)
             element.yCoord()};
 }
 
-void dragRow(Element& element, const RowDrag& drag, int mouseY, int pictureHeight)
+std::vector<FieldEdit> dragRow(const RowDrag& drag, int mouseY, int pictureHeight)
 {
     const std::int64_t delta = heldInside(mouseY, pictureHeight) - drag.startY;
-    element.setTweakY(clampCoordinate(drag.oldTweakY + delta));
-    element.setYCoord(clampCoordinate(drag.oldYCoord + delta));
+    return {FieldEdit{{ElementField::TweakY, -1}, clampCoordinate(drag.oldTweakY + delta)},
+            FieldEdit{{ElementField::YCoord, -1}, clampCoordinate(drag.oldYCoord + delta)}};
 }
 
 TippingDrag beginTippingDrag(const Element& element, int mouseX, int series)
@@ -99,29 +99,30 @@ TippingDrag beginTippingDrag(const Element& element, int mouseX, int series)
     return {mouseX, series, element.tippingPointValue(), element.tippingTimeValue(series)};
 }
 
-void dragTippingPoint(Element& element, const PathwayGraphics& graphics, const TippingDrag& drag,
-                      int mouseX)
+std::optional<FieldEdit> dragTippingPoint(const Element& element, const PathwayGraphics& graphics,
+                                          const TippingDrag& drag, int mouseX)
 {
-    const bool conditionBased = element.elementsList().pathwayType() == PathwayType::ConditionBased;
+    const bool conditionBased =
+        element.elementsList().pathwayType() == PathwayType::ConditionBased;
     if (!conditionBased && (drag.series < 0 || drag.series >= element.tippingTimeValuesLength()))
-        return;
+        return std::nullopt;
     double value = conditionBased ? drag.oldValue : drag.oldYear;
     if (mouseX != drag.startX) {
         // The value of the pixels moved, measured from the left edge of the graph band; the
         // mapping is linear, so any reference pixel gives the same step.
-        const std::int32_t edge =
-            clampCoordinate(std::int64_t{graphics.leftMargin()} + graphics.titlesAreaWidth());
-        const double step = graphics.tippingValueOfXCoordinate(
-                                clampCoordinate(std::int64_t{edge} + mouseX - drag.startX)) -
-                            graphics.tippingValueOfXCoordinate(edge);
+        const std::int32_t edge = clampCoordinate(std::int64_t{graphics.leftMargin()} +
+                                                  graphics.titlesAreaWidth());
+        const double step =
+            graphics.tippingValueOfXCoordinate(
+                clampCoordinate(std::int64_t{edge} + mouseX - drag.startX)) -
+            graphics.tippingValueOfXCoordinate(edge);
         if (!std::isfinite(step))
-            return;
+            return std::nullopt;
         value += step;
     }
     if (conditionBased)
-        element.setTippingPointValue(value);
-    else
-        element.setTippingTimeValue(drag.series, roundHalfEven(value));
+        return FieldEdit{{ElementField::TippingPointValue, -1}, value};
+    return FieldEdit{{ElementField::TippingTimeValue, drag.series}, roundHalfEven(value)};
 }
 
 } // namespace vantrel::mapinteraction

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/elementedits.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vantrel {
@@ -56,10 +59,10 @@ struct RowDrag {
 /// The mouse position counts as held DragEdgeDistance pixels inside the picture, the same at the
 /// press as during the drag, so a click without a move changes nothing.
 RowDrag beginRowDrag(const Element& element, int mouseY, int pictureHeight);
-/// Moves the element's row (and its tweak, so that the next automatic layout keeps the move)
-/// by the distance the mouse went since the drag began, the mouse being held at least
-/// DragEdgeDistance pixels inside a picture `pictureHeight` pixels high.
-void dragRow(Element& element, const RowDrag& drag, int mouseY, int pictureHeight);
+/// The row and tweak a row drag gives the element: both move by the distance the mouse went
+/// since the drag began (the tweak so that the next automatic layout keeps the move), the mouse
+/// being held at least DragEdgeDistance pixels inside a picture `pictureHeight` pixels high.
+std::vector<FieldEdit> dragRow(const RowDrag& drag, int mouseY, int pictureHeight);
 
 /// The state of a drag of the tipping point, taken when the button goes down on its handle.
 struct TippingDrag {
@@ -70,12 +73,12 @@ struct TippingDrag {
 };
 
 TippingDrag beginTippingDrag(const Element& element, int mouseX, int series);
-/// Moves the element's tipping point by the value of the pixels the mouse went since the press:
-/// the unrounded condition value in a condition-based project, the whole year (halves to even)
-/// of tipping-time column `series` in a time-based one. Without a move the value stays exactly
-/// as it was. A series the element does not have is left alone.
-void dragTippingPoint(Element& element, const PathwayGraphics& graphics, const TippingDrag& drag,
-                      int mouseX);
+/// The tipping point a drag gives the element: moved by the value of the pixels the mouse went
+/// since the press, the unrounded condition value in a condition-based project, the whole year
+/// (halves to even) of tipping-time column `series` in a time-based one. Without a move the
+/// value stays exactly as it was. None for a series the element does not have.
+std::optional<FieldEdit> dragTippingPoint(const Element& element, const PathwayGraphics& graphics,
+                                          const TippingDrag& drag, int mouseX);
 
 } // namespace mapinteraction
 } // namespace vantrel

@@ -9,7 +9,10 @@
 
 namespace vantrel {
 
+class Element;
 class ElementsList;
+struct ElementData;
+ElementData elementData(const Element& element);
 
 enum class PathwayType { ConditionBased, TimeBased };
 enum class TippingType { ConditionBased, TimeBased };
@@ -135,6 +138,7 @@ public:
 
 private:
     friend class ElementsList;
+    friend ElementData elementData(const Element& element);
     Element(std::int32_t id, ElementsList& list);
     void markDirty();
     /// The element whose tipping point is this one's start: the predecessor, else the current

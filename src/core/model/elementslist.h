@@ -15,6 +15,7 @@
 namespace vantrel {
 
 class ReadLog;
+struct ElementData;
 class XmlDocument;
 class XmlWriter;
 
@@ -43,6 +44,11 @@ public:
     Element& createElement(std::int32_t id);
     /// Destroys the element at a position.
     void deleteElement(int index);
+    /// Puts an element with the given data at a position (clamped to the list), as undoing a
+    /// removal does; IDs and links are taken as they are.
+    Element& insertElement(int position, const ElementData& data);
+    /// Takes the element at a position out of the list and returns its data.
+    ElementData removeElement(int position);
     void exchange(int a, int b);
     int indexOf(const Element* element) const;
 

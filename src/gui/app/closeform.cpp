@@ -78,15 +78,14 @@ void CloseForm::saveAs()
 
 void CloseForm::saveAndClose(const QString& path)
 {
-    if (m_save && runReportingErrors(this, [&] { m_save(path); }))
+    if (m_save && runReportingErrors(m_dialogs, this, [&] { m_save(path); }))
         accept();
 }
 
 void CloseForm::exitWithoutSave()
 {
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("Vantrel"),
-        QStringLiteral("File not saved. All edits will be lost. Continue to exit?"),
+    const auto answer = m_dialogs.question(
+        this, QStringLiteral("File not saved. All edits will be lost. Continue to exit?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
         accept();

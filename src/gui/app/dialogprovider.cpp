@@ -2,6 +2,7 @@
 #include "app/dialogprovider.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 
 namespace vantrel {
@@ -51,6 +52,34 @@ std::optional<FileChoice> StandardDialogs::saveFile(QWidget* parent,
                                                     const FileDialogOptions& options)
 {
     return runFileDialog(parent, options, QFileDialog::AcceptSave);
+}
+
+void StandardDialogs::message(QWidget* parent, MessageKind kind, const QString& text)
+{
+    const QString title = QStringLiteral("Vantrel");
+    switch (kind) {
+    case MessageKind::Information:
+        QMessageBox::information(parent, title, text);
+        break;
+    case MessageKind::Warning:
+        QMessageBox::warning(parent, title, text);
+        break;
+    case MessageKind::Error:
+        QMessageBox::critical(parent, title, text);
+        break;
+    }
+}
+
+QMessageBox::StandardButton StandardDialogs::question(QWidget* parent, const QString& text,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::question(parent, QStringLiteral("Vantrel"), text, buttons, defaultButton);
+}
+
+int StandardDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 std::optional<QColor> StandardDialogs::chooseColor(QWidget* parent, const QColor& initial)

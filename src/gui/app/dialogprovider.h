@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QColor>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace vantrel {
@@ -38,11 +40,24 @@ struct FileChoice {
     int filterIndex = 0;
 };
 
-/// The platform dialogs that the window and its views ask the user through. Tests put their
-/// own answers in place of the real dialogs.
+/// How a message presents itself.
+enum class MessageKind { Information, Warning, Error };
+
+/// Every dialog that the window and its views ask the user through: the platform's file and
+/// colour dialogs, message boxes and questions, and the program's own modal dialogs. Tests put
+/// their own answers in place of the real dialogs and get them synchronously, without an event
+/// loop to wait on.
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
+    /// A message with an OK button.
+    virtual void message(QWidget* parent, MessageKind kind, const QString& text) = 0;
+    /// A question with the given buttons; returns the one chosen (`defaultButton` for Return).
+    virtual QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+    /// Runs one of the program's own modal dialogs; returns its result code.
+    virtual int exec(QDialog& dialog) = 0;
     /// The chosen file, or nothing when the user cancels.
     virtual std::optional<FileChoice> openFile(QWidget* parent,
                                                const FileDialogOptions& options) = 0;
@@ -52,9 +67,14 @@ public:
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
 };
 
-/// The desktop's own file and colour dialogs.
+/// The desktop's own dialogs.
 class StandardDialogs : public DialogProvider {
 public:
+    void message(QWidget* parent, MessageKind kind, const QString& text) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    int exec(QDialog& dialog) override;
     std::optional<FileChoice> openFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;

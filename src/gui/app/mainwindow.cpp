@@ -11,6 +11,7 @@
 #include "map/settingsform.h"
 #include "mapexport.h"
 #include "project/filenames.h"
+#include "editsession.h"
 #include "project/project.h"
 #include "xml/readlog.h"
 
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace vantrel {
@@ -105,7 +107,25 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_settingsAction->setObjectName(QStringLiteral("settingsAction"));
     connect(m_settingsAction, &QAction::triggered, this, [this] { m_graphics->settingsDialog(); });
 
-    for (QAction* action : {m_saveAction, m_userExportAction, m_settingsAction}) {
+    // The session lives as long as the window; start-up and opening put projects into it.
+    m_session = std::make_unique<EditSession>(std::make_unique<Project>());
+    QUndoStack& stack = m_session->undoStack();
+    m_undoAction = stack.createUndoAction(this, QStringLiteral("Undo"));
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setIcon(themeIcon(QStringLiteral("edit-undo"), QStringLiteral("edit-undo")));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = stack.createRedoAction(this, QStringLiteral("Redo"));
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setIcon(themeIcon(QStringLiteral("edit-redo"), QStringLiteral("edit-redo")));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(&stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoToolTips);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoToolTips);
+    connect(&m_session->notifier(), &Notifier::changed, this, &MainWindow::projectChanged);
+    connect(&m_session->selection(), &Selection::changed, this, &MainWindow::selectionChanged);
+
+    for (QAction* action :
+         {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -121,17 +141,13 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     setCentralWidget(central);
 
     // The dialogs live for the whole run.
-    m_settingsForm = new SettingsForm(this);
+    m_settingsForm = new SettingsForm(m_dialogs, this);
     m_closeForm = new CloseForm(m_dialogs, this);
     m_closeForm->setSaveFunction([this](const QString& path) { savePathway(path); });
     m_aboutForm = new AboutForm(m_dialogs, this);
 
     m_graphics->setDialogs(&m_dialogs);
     m_graphics->setSettingsForm(m_settingsForm);
-    m_graphics->setSelectionSource([this] { return selectedElement(); });
-    connect(m_graphics, &GraphicsFrame::gridValuesChanged, this, &MainWindow::updateScreen);
-    connect(m_graphics, &GraphicsFrame::graphElementSelected, this,
-            &MainWindow::graphElementSelected);
 
     setScreenMode(ScreenMode::FullScreenGraph);
     resize(1280, 800);
@@ -139,12 +155,24 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The views and the chooser go only when the widget base is destroyed, after the project
+    // The views and the chooser go only when the widget base is destroyed, after the session
     // and this object's own part: from here on they must not reach either.
-    disconnect(m_graphics, nullptr, this, nullptr);
-    m_graphics->setSelectionSource({});
-    m_graphics->setProject(nullptr);
+    m_graphics->setSession(nullptr);
     m_selection->setElementsSource({});
+    disconnect(m_session.get(), nullptr, this, nullptr);
+    disconnect(&m_session->notifier(), nullptr, this, nullptr);
+    disconnect(&m_session->selection(), nullptr, this, nullptr);
+}
+
+const Project* MainWindow::project() const
+{
+    return m_started ? &m_session->project() : nullptr;
+}
+
+void MainWindow::updateUndoToolTips()
+{
+    setCommandToolTip(m_undoAction);
+    setCommandToolTip(m_redoAction);
 }
 
 void MainWindow::buildTopBar(QVBoxLayout* layout)
@@ -155,6 +183,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     row->setSpacing(4);
     row->addWidget(commandButton(m_saveAction, top, ScreenButtonHeight, ScreenButtonHeight));
     row->addWidget(commandButton(m_userExportAction, top, ScreenButtonHeight, ScreenButtonHeight));
+    row->addWidget(commandButton(m_undoAction, top, ScreenButtonHeight, ScreenButtonHeight));
+    row->addWidget(commandButton(m_redoAction, top, ScreenButtonHeight, ScreenButtonHeight));
     row->addSpacing(40);
 
     m_screenButtons = new QButtonGroup(this);
@@ -245,7 +275,7 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
 
     m_selection = new ElementComboBox;
     m_selection->setElementsSource(
-        [this]() -> const ElementsList* { return m_project ? &m_project->elements() : nullptr; });
+        [this]() -> const ElementsList* { return m_started ? &m_session->project().elements() : nullptr; });
     connect(m_selection, &QComboBox::activated, this, &MainWindow::selectionPicked);
     row->addWidget(m_selection, 1);
 
@@ -302,7 +332,7 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
     m_aboutForm->setCommandLineFile(commandLineFile);
     for (;;) {
         m_aboutForm->setAction(OpenActions::Close);
-        m_aboutForm->exec();
+        m_dialogs.exec(*m_aboutForm);
         switch (m_aboutForm->action()) {
         case OpenActions::Close:
             return false;
@@ -316,7 +346,7 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
             const QByteArray fileName = m_aboutForm->fileNameBytes();
             std::unique_ptr<Project> opened;
             // A file that fails to open leaves nothing behind; the user chooses again.
-            if (runReportingErrors(m_aboutForm,
+            if (runReportingErrors(m_dialogs, m_aboutForm,
                                    [&] { opened = Project::open(fileName.toStdString()); })) {
                 installProject(std::move(opened), fileName);
                 return true;
@@ -331,14 +361,16 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
 
 void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArray& fileName)
 {
-    m_project = std::move(project);
     // The axis labels follow the user's regional settings.
-    applyRegionalSettings(m_project->graphics());
-    m_selection->setCurrentIndex(0);
-    m_graphics->setProject(m_project.get());
+    applyRegionalSettings(project->graphics());
+    const std::vector<std::string> warnings = project->warnings();
+    m_session->replaceProject(std::move(project));
+    m_started = true;
+    m_graphics->setSession(m_session.get());
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
-    m_projectTypeLabel->setText(m_project->elements().pathwayType() == PathwayType::ConditionBased
+    m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
+                                        PathwayType::ConditionBased
                                     ? QStringLiteral("Condition Based")
                                     : QStringLiteral("Time Based"));
     fillSelectedElementComboBox();
@@ -347,8 +379,8 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
         fileName.isEmpty() ? QString() : QFileInfo(QFile::decodeName(fileName)).absolutePath();
     updateScreen();
 
-    if (!m_project->warnings().empty())
-        showMessage(this, toQString(summariseReadNotes(m_project->warnings())));
+    if (!warnings.empty())
+        m_dialogs.message(this, MessageKind::Warning, toQString(summariseReadNotes(warnings)));
 }
 
 void MainWindow::setScreenMode(ScreenMode mode)
@@ -403,8 +435,6 @@ void MainWindow::updateScreen()
     switch (m_screenMode) {
     case ScreenMode::FullScreenGraph:
     case ScreenMode::SplitScreen:
-        // Captions may have changed in the properties grid; the chooser shows them as they are.
-        fillSelectedElementComboBox();
         m_graphics->updateSeriesSelector();
         m_graphics->draw();
         break;
@@ -418,38 +448,64 @@ void MainWindow::updateScreen()
     }
 }
 
-Element* MainWindow::selectedElement() const
+const Element* MainWindow::selectedElement() const
 {
-    return const_cast<Element*>(m_selection->elementAt(m_selection->currentIndex()));
+    return m_started ? m_session->selection().element(m_session->project().elements()) : nullptr;
 }
 
-void MainWindow::setSelectedElement(Element* element)
+void MainWindow::setSelectedElement(const Element* element)
 {
-    const int index = element && m_project ? m_project->elements().indexOf(element) + 1 : 0;
-    {
-        const QSignalBlocker blocker(m_selection);
-        m_selection->setCurrentIndex(index);
-    }
-    m_graphics->fillDependentsListBox();
-    m_graphics->fillParentsListBox();
+    m_session->selection().setId(element ? element->id() : Selection::None);
+    // Asked to select what is selected: the chooser still shows it.
+    selectionChanged();
+}
+
+void MainWindow::selectionChanged()
+{
+    const Element* element = selectedElement();
+    const int index = element ? m_session->project().elements().indexOf(element) + 1 : 0;
+    const QSignalBlocker blocker(m_selection);
+    m_selection->setCurrentIndex(index);
 }
 
 void MainWindow::fillSelectedElementComboBox()
 {
+    const QSignalBlocker blocker(m_selection);
     m_selection->fill();
+    selectionChanged();
 }
 
 void MainWindow::selectionPicked()
 {
-    updateScreen();
-    m_graphics->fillDependentsListBox();
-    m_graphics->fillParentsListBox();
+    const Element* element = m_selection->elementAt(m_selection->currentIndex());
+    m_session->selection().setId(element ? element->id() : Selection::None);
 }
 
-void MainWindow::graphElementSelected(Element* element)
+void MainWindow::projectChanged(const ProjectChange& change)
 {
-    setSelectedElement(element);
-    m_graphics->draw();
+    // The chooser shows captions and colours; the views redraw themselves.
+    switch (change.kind) {
+    case ProjectChange::Kind::ElementFields:
+        if (!change.concerns(ElementField::Caption) && !change.concerns(ElementField::MyColor) &&
+            !change.concerns(ElementField::TippingPointValue) &&
+            !change.concerns(ElementField::TippingTimeValue) &&
+            !change.concerns(ElementField::Combination))
+            break;
+        [[fallthrough]];
+    case ProjectChange::Kind::ElementsInserted:
+    case ProjectChange::Kind::ElementsRemoved:
+    case ProjectChange::Kind::ElementsMoved:
+    case ProjectChange::Kind::ProjectReplaced:
+        fillSelectedElementComboBox();
+        break;
+    case ProjectChange::Kind::MapSettings:
+    case ProjectChange::Kind::Scenarios:
+    case ProjectChange::Kind::Columns:
+    case ProjectChange::Kind::Costs:
+    case ProjectChange::Kind::Scores:
+        break;
+    }
+    updateActions();
 }
 
 QByteArray MainWindow::pathBytes(const QString& path) const
@@ -476,23 +532,24 @@ void MainWindow::setPathwayFileName(const QByteArray& path)
 
 void MainWindow::savePathway(const QString& fileName)
 {
-    if (m_project)
-        m_project->save(pathBytes(fileName).toStdString());
+    if (m_started)
+        m_session->save(pathBytes(fileName).toStdString());
 }
 
 void MainWindow::saveProjectFile()
 {
-    if (!m_project)
+    if (!m_started)
         return;
     m_graphics->commitEdits();
     const auto choice = m_dialogs.saveFile(this, pathwayFileDialogOptions(m_pathwayFileName));
     if (!choice)
         return;
     const QByteArray path = pathBytes(choice->path);
-    if (!runReportingErrors(this, [&] { m_project->save(path.toStdString()); }))
+    if (!runReportingErrors(m_dialogs, this, [&] { m_session->save(path.toStdString()); }))
         return;
     setPathwayFileName(path);
-    showMessage(this, QDir::toNativeSeparators(m_pathwayFileName) + QStringLiteral(" saved"));
+    m_dialogs.message(this, MessageKind::Information,
+                      QDir::toNativeSeparators(m_pathwayFileName) + QStringLiteral(" saved"));
 }
 
 void MainWindow::userExport()
@@ -518,7 +575,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // An edit still being typed counts as made: the question below must see it.
     m_graphics->commitEdits();
     m_closeForm->setFileName(m_pathwayFileName);
-    if (m_project && m_project->isModified() && m_closeForm->exec() != QDialog::Accepted) {
+    if (m_started && m_session->isModified() &&
+        m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
         event->ignore();
         return;
     }

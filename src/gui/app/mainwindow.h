@@ -21,9 +21,11 @@ class QVBoxLayout;
 
 namespace vantrel {
 
+struct ProjectChange;
 class AboutForm;
 class CloseForm;
 class DialogProvider;
+class EditSession;
 class Element;
 class ElementComboBox;
 class GraphicsFrame;
@@ -47,7 +49,11 @@ public:
     /// As above, with the file's name as the bytes the command line gave.
     bool startUp(const QByteArray& commandLineFile);
 
-    Project* project() const { return m_project.get(); }
+    /// The open project, read-only; none before start-up has chosen one. Changes go through
+    /// the session's commands.
+    const Project* project() const;
+    /// The open project with its edit history.
+    EditSession* session() const { return m_session.get(); }
     bool costsAnalysisVisible() const { return m_costsAnalysisVisible; }
 
     ScreenMode screenMode() const { return m_screenMode; }
@@ -57,10 +63,9 @@ public:
     void setPathwayView(ScreenMode mode) { m_pathwayView = mode; }
 
     /// None when "[none]" is chosen.
-    Element* selectedElement() const;
-    /// Chooses the element (none for "[none]") and refills the map's parents and dependents;
-    /// callers redraw.
-    void setSelectedElement(Element* element);
+    const Element* selectedElement() const;
+    /// Chooses the element (none for "[none]"); every view follows the selection.
+    void setSelectedElement(const Element* element);
     void fillSelectedElementComboBox();
 
     /// Redraws the current screen from the project.
@@ -72,7 +77,7 @@ public:
     /// Folder the next export dialog opens in.
     QString exportDir() const { return m_exportDir; }
 
-    /// Writes the project to a file; throws FileError when it cannot.
+    /// Writes the project to a file and marks it saved; throws FileError when it cannot.
     void savePathway(const QString& fileName);
     /// The save command: asks for the file (always), saves and reports.
     void saveProjectFile();
@@ -80,6 +85,8 @@ public:
     void userExport();
 
     GraphicsFrame* graphicsFrame() const { return m_graphics; }
+    /// Where the window asks the user; tests answer in its place.
+    DialogProvider& dialogs() const { return m_dialogs; }
     AboutForm* aboutForm() const { return m_aboutForm; }
     CloseForm* closeForm() const { return m_closeForm; }
     SettingsForm* settingsForm() const { return m_settingsForm; }
@@ -105,12 +112,15 @@ private:
     QByteArray pathBytes(const QString& path) const;
     void pageShown(ScreenMode mode);
     void selectionPicked();
-    void graphElementSelected(Element* element);
+    void selectionChanged();
+    void projectChanged(const ProjectChange& change);
     void updateActions();
+    void updateUndoToolTips();
 
     std::unique_ptr<DialogProvider> m_ownDialogs;
     DialogProvider& m_dialogs;
-    std::unique_ptr<Project> m_project;
+    std::unique_ptr<EditSession> m_session;
+    bool m_started = false;
     QString m_pathwayFileName;
     QByteArray m_pathwayFilePath;
     QString m_exportDir;
@@ -121,6 +131,8 @@ private:
     QAction* m_saveAction = nullptr;
     QAction* m_userExportAction = nullptr;
     QAction* m_settingsAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
     std::array<QPushButton*, 8> m_screenButtonOf{};
     QStackedWidget* m_buttonPages = nullptr;

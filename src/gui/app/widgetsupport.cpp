@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetsupport.h"
 
-#include <QMessageBox>
 
 namespace vantrel {
 
@@ -23,16 +22,6 @@ QValidator::State XmlTextValidator::validate(QString& input, int&) const
             return Invalid;
     }
     return Acceptable;
-}
-
-void showError(QWidget* parent, const QString& message)
-{
-    QMessageBox::critical(parent, QStringLiteral("Vantrel"), message);
-}
-
-void showMessage(QWidget* parent, const QString& message)
-{
-    QMessageBox::information(parent, QStringLiteral("Vantrel"), message);
 }
 
 } // namespace vantrel

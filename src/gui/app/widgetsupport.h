@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/dialogprovider.h"
 #include "model/filetext.h"
 
 #include <QColor>
@@ -42,20 +43,16 @@ public:
     State validate(QString& input, int& position) const override;
 };
 
-/// Shows an error's message in a message box; the program carries on.
-void showError(QWidget* parent, const QString& message);
-/// A plain message with an OK button.
-void showMessage(QWidget* parent, const QString& message);
-
-/// Runs a user command, showing the message of anything it throws instead of letting the error
-/// escape into the event loop. Returns whether the command finished.
-template <typename Command> bool runReportingErrors(QWidget* parent, Command&& command)
+/// Runs a user command, showing the message of anything it throws through `dialogs` instead of
+/// letting the error escape into the event loop. Returns whether the command finished.
+template <typename Command>
+bool runReportingErrors(DialogProvider& dialogs, QWidget* parent, Command&& command)
 {
     try {
         command();
         return true;
     } catch (const std::exception& e) {
-        showError(parent, QString::fromUtf8(e.what()));
+        dialogs.message(parent, MessageKind::Error, QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -11,6 +11,10 @@
 #include "map/settingsform.h"
 #include "mapexport.h"
 #include "project/filenames.h"
+#include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
+#include "mapcommands.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
 
@@ -149,10 +153,11 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
     connect(m_picture, &MapPicture::doubleClicked, this, &GraphicsFrame::pictureDoubleClicked);
 
     connect(m_rowHandle, &DragHandle::pressed, this, [this](QPoint position) {
-        if (Element* element = selectedElement()) {
+        if (const Element* element = selectedElement()) {
             m_draggingRow = true;
+            m_gesture = SetElementFieldsCommand::newGesture();
             m_rowDrag = mapinteraction::beginRowDrag(*element, position.y(),
-                                                     m_project->graphics().drawingAreaHeight());
+                                                     project()->graphics().drawingAreaHeight());
         }
     });
     connect(m_rowHandle, &DragHandle::moved, this, &GraphicsFrame::rowDragged);
@@ -161,8 +166,9 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
         m_draggingRow = false;
     });
     connect(m_tippingHandle, &DragHandle::pressed, this, [this](QPoint position) {
-        if (Element* element = selectedElement()) {
+        if (const Element* element = selectedElement()) {
             m_draggingTippingPoint = true;
+            m_gesture = SetElementFieldsCommand::newGesture();
             m_tippingDrag =
                 mapinteraction::beginTippingDrag(*element, position.x(), seriesSelected());
         }
@@ -174,10 +180,8 @@ GraphicsFrame::GraphicsFrame(QWidget* parent) : QWidget(parent)
     });
 
     connect(m_seriesSelector, &QComboBox::activated, this, &GraphicsFrame::draw);
-    connect(m_subSelection, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (Element* element = elementOfItem(item))
-            emit graphElementSelected(element);
-    });
+    connect(m_subSelection, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { select(elementOfItem(item)); });
     connect(m_parents, &QListWidget::itemClicked, this, &GraphicsFrame::selectFromList);
     connect(m_dependents, &QListWidget::itemClicked, this, &GraphicsFrame::selectFromList);
 
@@ -198,9 +202,19 @@ void GraphicsFrame::resizeEvent(QResizeEvent* event)
     m_rightPanel->setMaximumWidth(std::max(RightPanelWidth, width() / 2));
 }
 
-void GraphicsFrame::setProject(Project* project)
+void GraphicsFrame::setSession(EditSession* session)
 {
-    m_project = project;
+    if (m_session) {
+        disconnect(&m_session->notifier(), nullptr, this, nullptr);
+        disconnect(&m_session->selection(), nullptr, this, nullptr);
+    }
+    m_session = session;
+    if (m_session) {
+        connect(&m_session->notifier(), &Notifier::changed, this,
+                &GraphicsFrame::projectChanged);
+        connect(&m_session->selection(), &Selection::changed, this,
+                &GraphicsFrame::selectionChanged);
+    }
     m_subSelection->clear();
     m_parents->clear();
     m_dependents->clear();
@@ -208,15 +222,71 @@ void GraphicsFrame::setProject(Project* project)
     draw();
 }
 
-Element* GraphicsFrame::selectedElement() const
+const Project* GraphicsFrame::project() const
 {
-    return m_project && m_selection ? m_selection() : nullptr;
+    return m_session ? &m_session->project() : nullptr;
+}
+
+const Element* GraphicsFrame::selectedElement() const
+{
+    return m_session ? m_session->selection().element(m_session->project().elements()) : nullptr;
 }
 
 int GraphicsFrame::selectedElementIndex() const
 {
     const Element* element = selectedElement();
-    return element ? m_project->elements().indexOf(element) : -1;
+    return element ? project()->elements().indexOf(element) : -1;
+}
+
+void GraphicsFrame::select(const Element* element)
+{
+    if (m_session)
+        m_session->selection().setId(element ? element->id() : Selection::None);
+}
+
+void GraphicsFrame::projectChanged(const ProjectChange& change)
+{
+    switch (change.kind) {
+    case ProjectChange::Kind::ElementsInserted:
+    case ProjectChange::Kind::ElementsRemoved:
+    case ProjectChange::Kind::ElementsMoved:
+    case ProjectChange::Kind::ProjectReplaced:
+        m_subSelection->clear();
+        [[fallthrough]];
+    case ProjectChange::Kind::ElementFields:
+        // Captions and links show in the lists beside the map.
+        fillParentsListBox();
+        fillDependentsListBox();
+        break;
+    case ProjectChange::Kind::Columns:
+        updateSeriesSelector();
+        break;
+    case ProjectChange::Kind::MapSettings:
+    case ProjectChange::Kind::Scenarios:
+    case ProjectChange::Kind::Costs:
+    case ProjectChange::Kind::Scores:
+        break;
+    }
+    draw();
+}
+
+void GraphicsFrame::selectionChanged()
+{
+    fillParentsListBox();
+    fillDependentsListBox();
+    draw();
+}
+
+void GraphicsFrame::edit(std::vector<FieldEdit> edits, int gesture)
+{
+    const Element* element = selectedElement();
+    if (!element || !m_session)
+        return;
+    const QString text = editText(*element, edits);
+    if (auto* command =
+            SetElementFieldsCommand::create(*m_session, element->id(), std::move(edits), text,
+                                            gesture))
+        m_session->push(command);
 }
 
 void GraphicsFrame::draw()
@@ -227,17 +297,18 @@ void GraphicsFrame::draw()
 
 void GraphicsFrame::layoutMap()
 {
-    if (!m_project)
+    if (!m_session)
         return;
-    m_project->graphics().layoutMap(m_project->elements(), m_project->scenarios(),
-                                    seriesSelected());
+    // Laying out writes only derived extents, never what the project keeps.
+    Project& shown = const_cast<Project&>(m_session->project());
+    shown.graphics().layoutMap(shown.elements(), shown.scenarios(), seriesSelected());
 }
 
 void GraphicsFrame::syncPictureSize()
 {
-    if (!m_project)
+    if (!m_session)
         return;
-    const PathwayGraphics& graphics = m_project->graphics();
+    const PathwayGraphics& graphics = project()->graphics();
     const QSize size(widgetExtent(graphics.drawingAreaWidth()),
                      widgetExtent(graphics.drawingAreaHeight()));
     if (m_picture->size() != size)
@@ -276,12 +347,13 @@ void GraphicsFrame::placeHandles()
 
 void GraphicsFrame::paintMap(QPainter& painter)
 {
-    if (!m_project)
+    if (!m_session)
         return;
+    ++m_paintCount;
     QPainterSurface surface(painter);
-    m_project->graphics().drawPathwayOnCanvas(surface, m_project->elements(),
-                                              m_project->scenarios(), seriesSelected(),
-                                              selectedElementIndex());
+    Project& shown = const_cast<Project&>(m_session->project());
+    shown.graphics().drawPathwayOnCanvas(surface, shown.elements(), shown.scenarios(),
+                                         seriesSelected(), selectedElementIndex());
 }
 
 void GraphicsFrame::commitEdits()
@@ -292,7 +364,7 @@ void GraphicsFrame::commitEdits()
 void GraphicsFrame::drawPropertiesGrid()
 {
     const Element* element = selectedElement();
-    m_grid->showRows(element, element ? ep::rows(*element, m_project->graphics().decimalSeparator())
+    m_grid->showRows(element, element ? ep::rows(*element, project()->graphics().decimalSeparator())
                                       : std::vector<ep::Row>{});
 }
 
@@ -311,11 +383,11 @@ void GraphicsFrame::updateSeriesSelector()
     const QSignalBlocker blocker(m_seriesSelector);
     const QString remembered = m_seriesSelector->currentText();
     m_seriesSelector->clear();
-    if (!m_project) {
+    if (!m_session) {
         m_seriesSelector->hide();
         return;
     }
-    const ElementsList& list = m_project->elements();
+    const ElementsList& list = project()->elements();
     m_seriesSelector->setVisible(list.pathwayType() == PathwayType::TimeBased);
     for (int i = 0; i < list.tippingTimeValuesCount(); ++i)
         m_seriesSelector->addItem(toQString(list.tippingTimeColumnCaptions(i)));
@@ -339,15 +411,15 @@ void GraphicsFrame::addElementItem(QListWidget* list, const Element& element)
 {
     auto* item = new QListWidgetItem(toQString(element.caption()), list);
     item->setData(ElementIdRole, element.id());
-    item->setData(ElementIndexRole, m_project->elements().indexOf(&element));
+    item->setData(ElementIndexRole, project()->elements().indexOf(&element));
 }
 
-Element* GraphicsFrame::elementOfItem(const QListWidgetItem* item) const
+const Element* GraphicsFrame::elementOfItem(const QListWidgetItem* item) const
 {
-    if (!item || !m_project)
+    if (!item || !m_session)
         return nullptr;
     // The entry names the element by ID, so an entry that outlived its element picks nothing.
-    const ElementsList& list = m_project->elements();
+    const ElementsList& list = project()->elements();
     const int id = item->data(ElementIdRole).toInt();
     const int index = item->data(ElementIndexRole).toInt();
     if (index >= 0 && index < list.count() && list.elements(index).id() == id)
@@ -373,7 +445,7 @@ void GraphicsFrame::fillDependentsListBox()
     const Element* element = selectedElement();
     if (!element)
         return;
-    const ElementsList& list = m_project->elements();
+    const ElementsList& list = project()->elements();
     for (int i = 0; i < list.count(); ++i) {
         const Element& e = list.elements(i);
         if (e.predecessorElement() == element || e.combinationSecondElement() == element)
@@ -383,27 +455,20 @@ void GraphicsFrame::fillDependentsListBox()
 
 void GraphicsFrame::selectFromList(QListWidgetItem* item)
 {
-    Element* element = elementOfItem(item);
+    const Element* element = elementOfItem(item);
     if (!element)
         return;
-    emit graphElementSelected(element);
+    select(element);
     m_subSelection->clear();
     addElementItem(m_subSelection, *element);
 }
 
-void GraphicsFrame::autoCalculateYCoordinates()
-{
-    if (m_project)
-        m_project->graphics().autoCalculateYCoordinates(m_project->elements(),
-                                                        m_project->scenarios());
-}
-
 int GraphicsFrame::pathwayGraphsHeight() const
 {
-    if (!m_project)
+    if (!m_session)
         return 0;
-    return clampCoordinate(m_project->graphics().graphHeightFor(
-        m_project->elements().pathwayType(), m_project->scenarios().scenarioCount()));
+    return clampCoordinate(project()->graphics().graphHeightFor(
+        project()->elements().pathwayType(), project()->scenarios().scenarioCount()));
 }
 
 void GraphicsFrame::pictureReleased(QPoint position)
@@ -412,11 +477,11 @@ void GraphicsFrame::pictureReleased(QPoint position)
         return;
     m_elementSelecting = false;
     m_subSelection->clear();
-    Element* picked = nullptr;
-    if (m_project) {
+    const Element* picked = nullptr;
+    if (m_session) {
         layoutMap();
-        ElementsList& list = m_project->elements();
-        const std::vector<int> hits = mapinteraction::clickCandidates(m_project->graphics(), list,
+        const ElementsList& list = project()->elements();
+        const std::vector<int> hits = mapinteraction::clickCandidates(project()->graphics(), list,
                                                                       position.x(), position.y());
         for (int index : hits)
             addElementItem(m_subSelection, list.elements(index));
@@ -425,81 +490,70 @@ void GraphicsFrame::pictureReleased(QPoint position)
             picked = &list.elements(hits.back());
         }
     }
-    emit graphElementSelected(picked);
+    select(picked);
 }
 
 void GraphicsFrame::pictureDoubleClicked(QPoint position)
 {
-    if (!m_project)
+    if (!m_session)
         return;
     layoutMap();
-    if (m_project->graphics().ptInXAxisArea(position.x(), position.y()))
+    if (project()->graphics().ptInXAxisArea(position.x(), position.y()))
         settingsDialog();
 }
 
 void GraphicsFrame::rowDragged(QPoint position)
 {
-    Element* element = selectedElement();
-    if (!m_draggingRow || !element)
+    if (!m_draggingRow || !selectedElement())
         return;
-    mapinteraction::dragRow(*element, m_rowDrag, position.y(),
-                            m_project->graphics().drawingAreaHeight());
-    drawPropertiesGrid();
-    drawGraph();
+    edit(mapinteraction::dragRow(m_rowDrag, position.y(), project()->graphics().drawingAreaHeight()),
+         m_gesture);
 }
 
 void GraphicsFrame::tippingPointDragged(QPoint position)
 {
-    Element* element = selectedElement();
+    const Element* element = selectedElement();
     if (!m_draggingTippingPoint || !element)
         return;
-    mapinteraction::dragTippingPoint(*element, m_project->graphics(), m_tippingDrag, position.x());
-    drawPropertiesGrid();
-    drawGraph();
+    if (const auto change = mapinteraction::dragTippingPoint(*element, project()->graphics(),
+                                                             m_tippingDrag, position.x()))
+        edit({*change}, m_gesture);
 }
 
 void GraphicsFrame::tweak(int dx, int dy)
 {
-    Element* element = selectedElement();
+    const Element* element = selectedElement();
     if (!element)
         return;
-    if (dy != 0) {
-        element->setYCoord(clampCoordinate(std::int64_t{element->yCoord()} + dy));
-        m_project->elements().setIsDirty(true);
-    }
+    if (dy != 0)
+        edit({FieldEdit{{ElementField::YCoord, -1},
+                        clampCoordinate(std::int64_t{element->yCoord()} + dy)}});
     if (dx != 0)
-        element->setTweakX(clampCoordinate(std::int64_t{element->tweakX()} + dx));
-    draw();
-    emit gridValuesChanged();
-}
-
-void GraphicsFrame::elementChanged()
-{
-    drawPropertiesGrid();
-    drawGraph();
-    emit gridValuesChanged();
+        edit({FieldEdit{{ElementField::TweakX, -1},
+                        clampCoordinate(std::int64_t{element->tweakX()} + dx)}});
 }
 
 void GraphicsFrame::propertyEdited(int row, const QString& text)
 {
-    Element* element = selectedElement();
+    const Element* element = selectedElement();
     const auto& rows = m_grid->rows();
     if (!element || row < 0 || row >= static_cast<int>(rows.size()))
         return;
     const ep::Row& edited = rows[static_cast<std::size_t>(row)];
-    const ep::EditResult result =
-        ep::applyText(*element, edited.kind, edited.timeColumn, toStdString(text));
-    switch (result) {
+    FieldEdit change;
+    switch (ep::parseText(*element, edited.kind, edited.timeColumn, toStdString(text), change)) {
     case ep::EditResult::Changed:
-        elementChanged();
+        edit({change});
         break;
     case ep::EditResult::Unchanged:
         break;
     case ep::EditResult::Refused:
         drawPropertiesGrid();
-        // Shown once the editor has closed, so the message box does not end the edit twice.
+        // Shown once the editor has closed, so the message does not end the edit twice.
         QTimer::singleShot(0, this, [this, text] {
-            showError(this, QStringLiteral("'%1' is not a valid number").arg(text));
+            if (m_dialogs)
+                m_dialogs->message(this, MessageKind::Error,
+                                   QStringLiteral("'%1' is not a valid number").arg(text));
         });
         break;
     }
@@ -507,53 +561,39 @@ void GraphicsFrame::propertyEdited(int row, const QString& text)
 
 void GraphicsFrame::rowSpun(int value)
 {
-    Element* element = selectedElement();
-    if (!element || value == element->yCoord())
-        return;
-    element->setYCoord(value);
-    m_project->elements().setIsDirty(true);
-    drawGraph();
+    edit({FieldEdit{{ElementField::YCoord, -1}, value}});
 }
 
 void GraphicsFrame::dimmedToggled(bool dimmed)
 {
-    Element* element = selectedElement();
-    if (!element || element->dimmed() == dimmed)
-        return;
-    element->setDimmed(dimmed);
-    elementChanged();
+    edit({FieldEdit{{ElementField::Dimmed, -1}, dimmed}});
 }
 
 void GraphicsFrame::chooseColor()
 {
-    Element* element = selectedElement();
+    const Element* element = selectedElement();
     if (!element || !element->isPrimaryElement() || !m_dialogs)
         return;
     const auto color = m_dialogs->chooseColor(this, toQColor(element->myColor()));
     if (!color)
         return;
-    element->setMyColor(fromQColor(*color));
-    elementChanged();
+    edit({FieldEdit{{ElementField::MyColor, -1}, fromQColor(*color)}});
 }
 
 void GraphicsFrame::settingsDialog()
 {
-    if (!m_project || !m_settingsForm)
+    if (!m_session || !m_settingsForm || !m_dialogs)
         return;
-    PathwayGraphics& g = m_project->graphics();
     SettingsForm& form = *m_settingsForm;
-    form.setSettings(g.mapSettings());
-    if (form.exec() != QDialog::Accepted)
+    form.setSettings(project()->graphics().mapSettings());
+    if (m_dialogs->exec(form) != QDialog::Accepted)
         return;
-    g.setMapSettings(form.settings());
-    // Confirming counts as a change even when every value stayed the same.
-    m_project->setGraphicsSettingIsDirty(true);
-    drawGraph();
+    m_session->push(new SetMapSettingsCommand(*m_session, form.settings()));
 }
 
 void GraphicsFrame::userExport(QString& initialDir)
 {
-    if (!m_project || !m_dialogs)
+    if (!m_session || !m_dialogs)
         return;
     FileDialogOptions options;
     options.caption = QStringLiteral("Export Pathways graphics");
@@ -575,14 +615,14 @@ void GraphicsFrame::userExport(QString& initialDir)
     // would otherwise be replaced without a word (and some desktops' dialogs never ask).
     if (path != choice->path && QFileInfo::exists(path)) {
         const auto answer =
-            QMessageBox::question(this, QStringLiteral("Vantrel"),
-                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                      .arg(QFileInfo(path).fileName()),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            m_dialogs->question(this,
+                                QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                    .arg(QFileInfo(path).fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
     }
-    runReportingErrors(this, [&] {
+    runReportingErrors(*m_dialogs, this, [&] {
         switch (filter) {
         case 0:
             savePngImage(path);
@@ -599,20 +639,23 @@ void GraphicsFrame::userExport(QString& initialDir)
 
 void GraphicsFrame::savePngImage(const QString& fileName)
 {
-    if (m_project)
-        saveMapPng(*m_project, toStdString(fileName), seriesSelected(), selectedElementIndex());
+    if (m_session)
+        saveMapPng(const_cast<Project&>(m_session->project()), toStdString(fileName),
+                   seriesSelected(), selectedElementIndex());
 }
 
 void GraphicsFrame::saveEmfImage(const QString& fileName)
 {
-    if (m_project)
-        saveMapEmf(*m_project, toStdString(fileName), seriesSelected(), selectedElementIndex());
+    if (m_session)
+        saveMapEmf(const_cast<Project&>(m_session->project()), toStdString(fileName),
+                   seriesSelected(), selectedElementIndex());
 }
 
 void GraphicsFrame::saveSvgImage(const QString& fileName)
 {
-    if (m_project)
-        saveMapSvg(*m_project, toStdString(fileName), seriesSelected(), selectedElementIndex());
+    if (m_session)
+        saveMapSvg(const_cast<Project&>(m_session->project()), toStdString(fileName),
+                   seriesSelected(), selectedElementIndex());
 }
 
 } // namespace vantrel

@@ -17,7 +17,9 @@ namespace vantrel {
 
 class DialogProvider;
 class DragHandle;
+class EditSession;
 class Element;
+struct ProjectChange;
 class MapPicture;
 class Project;
 class PropertiesGrid;
@@ -34,11 +36,10 @@ public:
     explicit GraphicsFrame(QWidget* parent = nullptr);
     ~GraphicsFrame() override;
 
-    /// The project shown; none before start-up has chosen one.
-    void setProject(Project* project);
-    Project* project() const { return m_project; }
-    /// Where the view learns the selected element.
-    void setSelectionSource(std::function<Element*()> source) { m_selection = std::move(source); }
+    /// The project shown, with its history and selection; none before start-up has chosen one.
+    /// The view reads the project and changes it only through commands.
+    void setSession(EditSession* session);
+    const Project* project() const;
     void setDialogs(DialogProvider* dialogs) { m_dialogs = dialogs; }
     void setSettingsForm(SettingsForm* form) { m_settingsForm = form; }
 
@@ -52,7 +53,6 @@ public:
     void updateSeriesSelector();
     void fillParentsListBox();
     void fillDependentsListBox();
-    void autoCalculateYCoordinates();
 
     /// Height of the graph band, where new actions are placed.
     int pathwayGraphsHeight() const;
@@ -78,14 +78,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-signals:
-    /// The user picked an element (none for a click on empty space).
-    void graphElementSelected(vantrel::Element* element);
-    /// The user changed element values through the view.
-    void gridValuesChanged();
+    /// How often the map picture was painted; tests count the paints of one edit.
+    int paintCount() const { return m_paintCount; }
 
 private:
-    Element* selectedElement() const;
+    const Element* selectedElement() const;
+    /// Selects an element (none for empty space) in the session's selection.
+    void select(const Element* element);
+    void projectChanged(const ProjectChange& change);
+    void selectionChanged();
+    /// Pushes the edits of the selected element as one step (nothing when they change nothing).
+    void edit(std::vector<FieldEdit> edits, int gesture = 0);
     int selectedElementIndex() const;
     /// Computes every element's x extent for the series shown, as painting does, so that hit
     /// tests and handles agree with the picture even before it is painted.
@@ -95,7 +98,7 @@ private:
     void paintMap(QPainter& painter);
     void updateTweakActions();
     void selectFromList(QListWidgetItem* item);
-    Element* elementOfItem(const QListWidgetItem* item) const;
+    const Element* elementOfItem(const QListWidgetItem* item) const;
     void addElementItem(QListWidget* list, const Element& element);
 
     void pictureReleased(QPoint position);
@@ -107,11 +110,8 @@ private:
     void rowSpun(int value);
     void dimmedToggled(bool dimmed);
     void chooseColor();
-    /// Edits ended: redraw what shows the element and tell the window.
-    void elementChanged();
 
-    Project* m_project = nullptr;
-    std::function<Element*()> m_selection;
+    EditSession* m_session = nullptr;
     DialogProvider* m_dialogs = nullptr;
     SettingsForm* m_settingsForm = nullptr;
 
@@ -136,6 +136,8 @@ private:
     bool m_draggingTippingPoint = false;
     mapinteraction::RowDrag m_rowDrag;
     mapinteraction::TippingDrag m_tippingDrag;
+    int m_gesture = 0;
+    int m_paintCount = 0;
 };
 
 } // namespace vantrel

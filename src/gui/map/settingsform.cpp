@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -43,8 +42,9 @@ QDoubleSpinBox* numberEditor(const char* name, double limit)
 
 } // namespace
 
-SettingsForm::SettingsForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SettingsForm::SettingsForm(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("settingsForm"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -243,8 +243,8 @@ void SettingsForm::accept()
     const MapSettings s = settings();
     if (!(s.maxTippingPointValue > s.minTippingPointValue)) {
         // Equal or reversed bounds put every line on one point of the map.
-        QMessageBox::warning(this, QStringLiteral("Settings"),
-                             QStringLiteral("The maximum must be greater than the minimum."));
+        m_dialogs.message(this, MessageKind::Warning,
+                          QStringLiteral("The maximum must be greater than the minimum."));
         m_pages->setCurrentIndex(1);
         m_maxValue->setFocus();
         return;

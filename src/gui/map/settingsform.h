@@ -16,12 +16,15 @@ class QTabWidget;
 
 namespace vantrel {
 
+class DialogProvider;
+
 /// The map settings dialog: the layout of the picture on one page, the value axis on the
 /// other. It only holds what it shows; the map view fills it and takes the values back.
 class SettingsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsForm(QWidget* parent = nullptr);
+    /// `dialogs` tells the user what the dialog refuses.
+    explicit SettingsForm(DialogProvider& dialogs, QWidget* parent = nullptr);
 
     /// Shows `settings` in the editors.
     void setSettings(const MapSettings& settings);
@@ -79,6 +82,7 @@ private:
                          int maximum, int step, int resetValue);
     void updateEnabling();
 
+    DialogProvider& m_dialogs;
     QTabWidget* m_pages = nullptr;
     QSpinBox* m_leftMargin = nullptr;
     QSpinBox* m_rightMargin = nullptr;

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elementcommands.h"
+
+#include "project/project.h"
+
+#include <atomic>
+
+namespace vantrel {
+
+namespace {
+
+/// Commands of one kind that may merge share this id.
+constexpr int FieldGestureId = 1;
+
+std::vector<FieldRef> refsOf(const std::vector<FieldEdit>& edits)
+{
+    std::vector<FieldRef> refs;
+    refs.reserve(edits.size());
+    for (const FieldEdit& e : edits)
+        refs.push_back(e.ref);
+    return refs;
+}
+
+} // namespace
+
+SetElementFieldsCommand* SetElementFieldsCommand::create(EditSession& session,
+                                                         std::int32_t elementId,
+                                                         std::vector<FieldEdit> edits,
+                                                         const QString& text, int gesture)
+{
+    const Element* element = session.project().elements().findElement(elementId);
+    if (!element)
+        return nullptr;
+    std::vector<FieldEdit> oldValues;
+    std::vector<FieldEdit> newValues;
+    for (FieldEdit& edit : edits) {
+        FieldValue old = fieldValue(*element, edit.ref);
+        if (old == edit.value)
+            continue;
+        oldValues.push_back(FieldEdit{edit.ref, std::move(old)});
+        newValues.push_back(std::move(edit));
+    }
+    if (newValues.empty())
+        return nullptr;
+    return new SetElementFieldsCommand(session, elementId, std::move(oldValues),
+                                       std::move(newValues), text, gesture);
+}
+
+int SetElementFieldsCommand::newGesture()
+{
+    static std::atomic<int> next{1};
+    return next++;
+}
+
+SetElementFieldsCommand::SetElementFieldsCommand(EditSession& session, std::int32_t elementId,
+                                                 std::vector<FieldEdit> oldValues,
+                                                 std::vector<FieldEdit> newValues,
+                                                 const QString& text, int gesture)
+    : EditCommand(session, text), m_elementId(elementId), m_old(std::move(oldValues)),
+      m_new(std::move(newValues)), m_gesture(gesture)
+{
+}
+
+void SetElementFieldsCommand::apply(const std::vector<FieldEdit>& values)
+{
+    Element* element = project().elements().findElement(m_elementId);
+    if (!element)
+        return;
+    for (const FieldEdit& edit : values)
+        setFieldValue(*element, edit.ref, edit.value);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementFields;
+    change.ids = {m_elementId};
+    change.fields = refsOf(values);
+    announce(change);
+}
+
+void SetElementFieldsCommand::redo()
+{
+    apply(m_new);
+}
+
+void SetElementFieldsCommand::undo()
+{
+    apply(m_old);
+}
+
+int SetElementFieldsCommand::id() const
+{
+    return m_gesture != 0 ? FieldGestureId : -1;
+}
+
+bool SetElementFieldsCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const SetElementFieldsCommand*>(other);
+    if (next->m_gesture != m_gesture || next->m_elementId != m_elementId)
+        return false;
+    // The gesture's latest values win; the values before it stay what undo restores.
+    for (std::size_t i = 0; i < next->m_new.size(); ++i) {
+        const FieldEdit& edit = next->m_new[i];
+        bool found = false;
+        for (FieldEdit& mine : m_new)
+            if (mine.ref == edit.ref) {
+                mine.value = edit.value;
+                found = true;
+            }
+        if (!found) {
+            m_new.push_back(edit);
+            m_old.push_back(next->m_old[i]);
+        }
+    }
+    // A gesture that came back to where it began leaves no step.
+    setObsolete(m_new == m_old);
+    return true;
+}
+
+InsertElementCommand::InsertElementCommand(EditSession& session, int position, ElementData data,
+                                           const QString& text)
+    : EditCommand(session, text), m_position(position), m_data(std::move(data))
+{
+}
+
+void InsertElementCommand::redo()
+{
+    project().elements().insertElement(m_position, m_data);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsInserted;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
+void InsertElementCommand::undo()
+{
+    project().elements().removeElement(m_position);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsRemoved;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
+RemoveElementCommand::RemoveElementCommand(EditSession& session, int position,
+                                           const QString& text)
+    : EditCommand(session, text), m_position(position),
+      m_data(elementData(session.project().elements().elements(position)))
+{
+}
+
+void RemoveElementCommand::redo()
+{
+    m_data = project().elements().removeElement(m_position);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsRemoved;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
+void RemoveElementCommand::undo()
+{
+    project().elements().insertElement(m_position, m_data);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsInserted;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
+ExchangeElementsCommand::ExchangeElementsCommand(EditSession& session, int first, int second,
+                                                 const QString& text)
+    : EditCommand(session, text), m_first(first), m_second(second)
+{
+}
+
+void ExchangeElementsCommand::redo()
+{
+    ElementsList& list = project().elements();
+    list.exchange(m_first, m_second);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsMoved;
+    change.ids = {list.elements(m_first).id(), list.elements(m_second).id()};
+    announce(change);
+}
+
+} // namespace vantrel

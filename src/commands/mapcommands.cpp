@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mapcommands.h"
+
+#include "project/project.h"
+
+namespace vantrel {
+
+SetMapSettingsCommand::SetMapSettingsCommand(EditSession& session, MapSettings settings)
+    : EditCommand(session, QStringLiteral("Change map settings")),
+      m_old(session.project().graphics().mapSettings()), m_new(std::move(settings)),
+      m_oldDirty(session.project().graphicsSettingIsDirty())
+{
+}
+
+void SetMapSettingsCommand::apply(const MapSettings& settings, bool dirty)
+{
+    project().graphics().setMapSettings(settings);
+    project().setGraphicsSettingIsDirty(dirty);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::MapSettings;
+    announce(change);
+}
+
+void SetMapSettingsCommand::redo()
+{
+    apply(m_new, true);
+}
+
+void SetMapSettingsCommand::undo()
+{
+    apply(m_old, m_oldDirty);
+}
+
+} // namespace vantrel
