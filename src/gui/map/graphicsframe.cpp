@@ -229,8 +229,8 @@ void GraphicsFrame::layoutMap()
 {
     if (!m_project)
         return;
-    m_project->graphics().layoutMap(m_project->elements(), m_project->scenarios(),
-                                    seriesSelected());
+    m_layout = m_project->graphics().layoutMap(m_project->elements(), m_project->scenarios(),
+                                               seriesSelected());
 }
 
 void GraphicsFrame::syncPictureSize()
@@ -256,16 +256,17 @@ void GraphicsFrame::drawGraph()
 
 void GraphicsFrame::placeHandles()
 {
-    const Element* element = selectedElement();
-    if (!element) {
+    const int index = selectedElementIndex();
+    if (index < 0) {
         m_rowHandle->hide();
         m_tippingHandle->hide();
         return;
     }
-    const auto row =
-        mapinteraction::rowHandlePosition(*element, m_rowHandle->width(), m_rowHandle->height());
-    const auto tipping = mapinteraction::tippingHandlePosition(*element, m_tippingHandle->width(),
-                                                               m_tippingHandle->height());
+    const ElementsList& list = m_project->elements();
+    const auto row = mapinteraction::rowHandlePosition(list, m_layout, index, m_rowHandle->width(),
+                                                       m_rowHandle->height());
+    const auto tipping = mapinteraction::tippingHandlePosition(
+        list, m_layout, index, m_tippingHandle->width(), m_tippingHandle->height());
     m_rowHandle->move(row.x, row.y);
     m_tippingHandle->move(tipping.x, tipping.y);
     m_rowHandle->show();
@@ -278,10 +279,11 @@ void GraphicsFrame::paintMap(QPainter& painter)
 {
     if (!m_project)
         return;
+    // Painted from a fresh layout, which hit tests and handles then share.
+    layoutMap();
     QPainterSurface surface(painter);
-    m_project->graphics().drawPathwayOnCanvas(surface, m_project->elements(),
-                                              m_project->scenarios(), seriesSelected(),
-                                              selectedElementIndex());
+    m_project->graphics().drawPathwayOnCanvas(
+        surface, m_project->elements(), m_project->scenarios(), m_layout, selectedElementIndex());
 }
 
 void GraphicsFrame::commitEdits()
@@ -416,8 +418,8 @@ void GraphicsFrame::pictureReleased(QPoint position)
     if (m_project) {
         layoutMap();
         ElementsList& list = m_project->elements();
-        const std::vector<int> hits = mapinteraction::clickCandidates(m_project->graphics(), list,
-                                                                      position.x(), position.y());
+        const std::vector<int> hits = mapinteraction::clickCandidates(
+            m_project->graphics(), list, m_layout, position.x(), position.y());
         for (int index : hits)
             addElementItem(m_subSelection, list.elements(index));
         if (!hits.empty()) {
@@ -433,7 +435,7 @@ void GraphicsFrame::pictureDoubleClicked(QPoint position)
     if (!m_project)
         return;
     layoutMap();
-    if (m_project->graphics().ptInXAxisArea(position.x(), position.y()))
+    if (m_project->graphics().ptInXAxisArea(m_layout, position.x(), position.y()))
         settingsDialog();
 }
 
