@@ -3,7 +3,8 @@
 // the whole picture rendered into an image (renderMapImage, without PNG encoding), and beside it
 // a bare QPainter loop that draws one 5-pixel line and one station circle per element at the
 // same places into an image of the same size, so the drawing's own cost can be read off one run.
-// BM_DrawOnNullSurface is the core drawing alone, onto a surface that paints nothing.
+// BM_DrawOnNullSurface is the core drawing alone, onto a surface that paints nothing, and
+// BM_LayoutMap the layout every drawing and hit test starts from.
 #include "map/surface.h"
 #include "mapexport.h"
 #include "project/project.h"
@@ -83,7 +84,7 @@ void BM_AutoCalculateYCoordinates(benchmark::State& state)
 
 void BM_RenderMapImage(benchmark::State& state)
 {
-    Project& p = fixture(static_cast<int>(state.range(0)));
+    const Project& p = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QImage image = renderMapImage(p, 0, -1);
         benchmark::DoNotOptimize(image.constBits());
@@ -93,9 +94,9 @@ void BM_RenderMapImage(benchmark::State& state)
 
 void BM_BareQPainterLoop(benchmark::State& state)
 {
-    Project& p = fixture(static_cast<int>(state.range(0)));
-    renderMapImage(p, 0, -1); // lays every element out
+    const Project& p = fixture(static_cast<int>(state.range(0)));
     const ElementsList& list = p.elements();
+    const MapLayout layout = p.graphics().layoutMap(list, p.scenarios(), 0);
     const QSize size(p.graphics().drawingAreaWidth(), p.graphics().drawingAreaHeight());
     for (auto _ : state) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -108,9 +109,9 @@ void BM_BareQPainterLoop(benchmark::State& state)
             const Color c = e.myColor();
             painter.setPen(QPen(QColor(redOf(c), greenOf(c), blueOf(c)), 5, Qt::SolidLine,
                                 Qt::RoundCap, Qt::RoundJoin));
-            painter.drawLine(QPointF(e.xCoordStart() + 0.5, e.yCoord() + 0.5),
-                             QPointF(e.xCoordEnd() + 0.5, e.yCoord() + 0.5));
-            painter.drawEllipse(QRectF(e.xCoordStart() - 6.5, e.yCoord() - 6.5, 14, 14));
+            painter.drawLine(QPointF(layout.xCoordStart(i) + 0.5, e.yCoord() + 0.5),
+                             QPointF(layout.xCoordEnd(i) + 0.5, e.yCoord() + 0.5));
+            painter.drawEllipse(QRectF(layout.xCoordStart(i) - 6.5, e.yCoord() - 6.5, 14, 14));
         }
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
@@ -137,7 +138,7 @@ public:
 
 void BM_DrawOnNullSurface(benchmark::State& state)
 {
-    Project& p = fixture(static_cast<int>(state.range(0)));
+    const Project& p = fixture(static_cast<int>(state.range(0)));
     NullSurface s;
     for (auto _ : state) {
         s = NullSurface();
@@ -148,6 +149,17 @@ void BM_DrawOnNullSurface(benchmark::State& state)
     state.counters["texts"] = s.texts;
 }
 BENCHMARK(BM_DrawOnNullSurface)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_LayoutMap(benchmark::State& state)
+{
+    const Project& p = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        MapLayout layout = p.graphics().layoutMap(p.elements(), p.scenarios(), 0);
+        benchmark::DoNotOptimize(layout);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LayoutMap)->Arg(1000)->Arg(10000)->Arg(20000);
 
 } // namespace
 

@@ -41,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto year = e.calculatedTippingTimeValue(scenarios, k);
             sink = sink + year + e.calculatedStartTippingTimeValue(scenarios, k) +
                    e.isCalculatedTippingTimeValue(scenarios, year ^ 1, k);
-            map.layoutElementHorizontally(e, k);
+            const ElementExtent extent = map.elementExtent(e, k);
+            sink = sink + extent.xCoordStart + extent.xCoordEnd + extent.overshoot;
         }
     }
     map.autoCalculateYCoordinates(list, scenarios);
-    sink = sink + map.startLineTop() + map.startLineBottom() + project->benefits().findBenefit(1);
+    sink = sink + map.layoutMap(list, scenarios, 0).xAxisHeight() + map.startLineTop(list) +
+           map.startLineBottom(list) + project->benefits().findBenefit(1);
     return 0;
 }

@@ -42,9 +42,9 @@ QSize drawingArea(const PathwayGraphics& g, bool raster)
     return {w, h};
 }
 
-void drawMap(Project& project, Surface& surface, int series, int highlightIndex)
+void drawMap(const Project& project, Surface& surface, int series, int highlightIndex)
 {
-    PathwayGraphics& g = project.graphics();
+    const PathwayGraphics& g = project.graphics();
     g.drawPathwayOnCanvas(surface, project.elements(), project.scenarios(), series, highlightIndex);
 }
 
@@ -73,7 +73,7 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
     graphics.setDecimalSeparator(separator);
 }
 
-QImage renderMapImage(Project& project, int series, int highlightIndex)
+QImage renderMapImage(const Project& project, int series, int highlightIndex)
 {
     const QSize size = drawingArea(project.graphics(), true);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -91,7 +91,7 @@ QImage renderMapImage(Project& project, int series, int highlightIndex)
     return image;
 }
 
-std::string mapPngBytes(Project& project, int series, int highlightIndex)
+std::string mapPngBytes(const Project& project, int series, int highlightIndex)
 {
     const QImage image = renderMapImage(project, series, highlightIndex);
     QByteArray data;
@@ -102,7 +102,7 @@ std::string mapPngBytes(Project& project, int series, int highlightIndex)
     return data.toStdString();
 }
 
-std::string mapEmfBytes(Project& project, int series, int highlightIndex)
+std::string mapEmfBytes(const Project& project, int series, int highlightIndex)
 {
     const QSize size = drawingArea(project.graphics(), false);
     EmfSurface surface(size.width(), size.height());
@@ -110,7 +110,7 @@ std::string mapEmfBytes(Project& project, int series, int highlightIndex)
     return surface.finish();
 }
 
-std::string mapSvgBytes(Project& project, int series, int highlightIndex)
+std::string mapSvgBytes(const Project& project, int series, int highlightIndex)
 {
     const QSize size = drawingArea(project.graphics(), false);
     QByteArray data;
@@ -132,17 +132,17 @@ std::string mapSvgBytes(Project& project, int series, int highlightIndex)
     return data.toStdString();
 }
 
-void saveMapPng(Project& project, const std::string& path, int series, int highlightIndex)
+void saveMapPng(const Project& project, const std::string& path, int series, int highlightIndex)
 {
     saveBytes(path, [&] { return mapPngBytes(project, series, highlightIndex); });
 }
 
-void saveMapEmf(Project& project, const std::string& path, int series, int highlightIndex)
+void saveMapEmf(const Project& project, const std::string& path, int series, int highlightIndex)
 {
     saveBytes(path, [&] { return mapEmfBytes(project, series, highlightIndex); });
 }
 
-void saveMapSvg(Project& project, const std::string& path, int series, int highlightIndex)
+void saveMapSvg(const Project& project, const std::string& path, int series, int highlightIndex)
 {
     saveBytes(path, [&] { return mapSvgBytes(project, series, highlightIndex); });
 }

@@ -34,18 +34,18 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale = QL
 
 /// The map as an image of DrawingAreaWidth x DrawingAreaHeight pixels on white, 96 DPI.
 /// Throws MapSizeError for a drawing area that cannot be rendered.
-QImage renderMapImage(Project& project, int series, int highlightIndex);
+QImage renderMapImage(const Project& project, int series, int highlightIndex);
 
 /// Write the map to `path` as PNG, EMF (the frame is the drawing area, no background) or SVG.
 /// The file is written in full to a temporary file first, so a failed export never harms an
 /// existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
-void saveMapPng(Project& project, const std::string& path, int series, int highlightIndex);
-void saveMapEmf(Project& project, const std::string& path, int series, int highlightIndex);
-void saveMapSvg(Project& project, const std::string& path, int series, int highlightIndex);
+void saveMapPng(const Project& project, const std::string& path, int series, int highlightIndex);
+void saveMapEmf(const Project& project, const std::string& path, int series, int highlightIndex);
+void saveMapSvg(const Project& project, const std::string& path, int series, int highlightIndex);
 
 /// The bytes of those files, for callers that store them elsewhere.
-std::string mapPngBytes(Project& project, int series, int highlightIndex);
-std::string mapEmfBytes(Project& project, int series, int highlightIndex);
-std::string mapSvgBytes(Project& project, int series, int highlightIndex);
+std::string mapPngBytes(const Project& project, int series, int highlightIndex);
+std::string mapEmfBytes(const Project& project, int series, int highlightIndex);
+std::string mapSvgBytes(const Project& project, int series, int highlightIndex);
 
 } // namespace vantrel

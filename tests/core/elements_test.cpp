@@ -211,8 +211,6 @@ TEST_F(ElementsListTest, SettersMarkDirtyOnlyOnRealChanges)
     a.setCaption("a");
     a.setTweakX(0);
     a.setYCoord(123);
-    a.setXCoordStart(5);
-    a.setOvershoot(3);
     EXPECT_FALSE(list.isDirty());
     a.setCaption("A");
     EXPECT_TRUE(list.isDirty());

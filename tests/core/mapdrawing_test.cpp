@@ -157,8 +157,38 @@ TEST(DrawingPasses, LineGeometryFollowsTheLayout)
     EXPECT_EQ(rings[2].x2, 513);
     EXPECT_EQ(rings[2].y2, 355);
     EXPECT_EQ(rings[2].brushColor, colors::White);
-    EXPECT_EQ(m.p->xCoordStart(), 506);
-    EXPECT_EQ(m.p->xCoordEnd(), 738);
+    const MapLayout layout = m.layout();
+    EXPECT_EQ(layout.xCoordStart(m.indexOf(*m.p)), 506);
+    EXPECT_EQ(layout.xCoordEnd(m.indexOf(*m.p)), 738);
+}
+
+TEST(DrawingPasses, AConstProjectDrawsTheSameTwiceAndAsItsLayout)
+{
+    SmallMap m;
+    m.graphics.setTicksXAxis(3);
+    const SmallMap& project = m;
+    const int highlight = m.indexOf(*m.p);
+    RecordingSurface first;
+    project.graphics.drawPathwayOnCanvas(first, project.list, project.scenarios, 0, highlight);
+    RecordingSurface again;
+    project.graphics.drawPathwayOnCanvas(again, project.list, project.scenarios, 0, highlight);
+    RecordingSurface fromLayout;
+    project.graphics.drawPathwayOnCanvas(fromLayout, project.list, project.scenarios,
+                                         project.layout(0), highlight);
+    EXPECT_EQ(first.primitives(), again.primitives());
+    EXPECT_EQ(first.primitives(), fromLayout.primitives());
+    // Every silver line of the first pass runs over its element's extent in the layout.
+    const MapLayout layout = project.layout(0);
+    for (int i = 0; i < project.list.count(); ++i) {
+        const Element& e = project.list.elements(i);
+        const auto line = first.select([&](const Primitive& p) {
+            return p.isLine() && p.penWidth == 5 && p.penColor == Silver && p.y1 == e.yCoord() &&
+                   p.y2 == e.yCoord();
+        });
+        ASSERT_FALSE(line.empty()) << e.caption();
+        EXPECT_EQ(line.front().x1, layout.xCoordStart(i)) << e.caption();
+        EXPECT_EQ(line.front().x2, layout.xCoordEnd(i)) << e.caption();
+    }
 }
 
 struct DimmingCase {
@@ -357,8 +387,9 @@ TEST(EndBars, OnlyForLinesThatOvershoot)
             barsAt.push_back(p.x1);
     // A (x 250 + 10) and B (270 + 10); neither the current situation nor Low.
     EXPECT_EQ(barsAt, (std::vector<int>{260, 280}));
-    EXPECT_EQ(low.overshoot(), 0);
-    EXPECT_EQ(m.current->overshoot(), 0);
+    const MapLayout layout = m.layout();
+    EXPECT_EQ(layout.overshoot(m.indexOf(low)), 0);
+    EXPECT_EQ(layout.overshoot(m.indexOf(*m.current)), 0);
 }
 
 TEST(Captions, AreCentredOnTheirRowsInTheActionsColour)
@@ -474,15 +505,12 @@ class AxisText : public ::testing::TestWithParam<AxisTextCase> {};
 TEST_P(AxisText, FollowsTheDecimalsRules)
 {
     const auto& c = GetParam();
-    ElementsList list;
-    list.setPathwayType(c.type);
     PathwayGraphics g;
-    g.setElementsList(&list);
     g.setMinTippingPointValue(c.min);
     g.setMaxTippingPointValue(c.max);
     g.setXAxisDecimalPlaces(c.decimals);
     g.setDecimalSeparator(c.separator);
-    EXPECT_EQ(g.axisValueText(c.value), c.expected);
+    EXPECT_EQ(g.axisValueText(c.value, c.type), c.expected);
 }
 
 constexpr auto Cond = PathwayType::ConditionBased;

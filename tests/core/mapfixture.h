@@ -52,6 +52,9 @@ struct MapFixture {
         return e;
     }
     void layoutRows() { graphics.autoCalculateYCoordinates(list, scenarios); }
+    /// The map as a drawing of series `series` lays it out.
+    MapLayout layout(int series = 0) const { return graphics.layoutMap(list, scenarios, series); }
+    int indexOf(const Element& e) const { return list.indexOf(&e); }
 
     std::shared_ptr<ProjectYears> years = std::make_shared<ProjectYears>();
     ElementsList list{years};

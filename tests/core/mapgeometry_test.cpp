@@ -108,14 +108,16 @@ TEST(AxisHeight, IsAppliedByTheAutomaticRowsAndShrinksTheGraphBand)
     m.scenarios.addScenario("Low", colors::Black);
     m.scenarios.addScenario("High", colors::Black);
     m.layoutRows();
-    EXPECT_EQ(m.graphics.xAxisHeight(), 270);
-    EXPECT_EQ(m.graphics.graphHeight(), 310);
+    const MapLayout layout = m.layout();
+    EXPECT_EQ(layout.xAxisHeight(), 270);
+    EXPECT_EQ(m.graphics.graphHeight(layout), 310);
+    EXPECT_EQ(m.graphics.graphHeightFor(PathwayType::ConditionBased, 2), 310);
     // A single action lies in the middle of the 310-pixel band.
     EXPECT_EQ(m.current->yCoord(), 165);
 
     MapFixture t(PathwayType::TimeBased, 3);
     t.layoutRows();
-    EXPECT_EQ(t.graphics.xAxisHeight(), 80);
+    EXPECT_EQ(t.layout().xAxisHeight(), 80);
 }
 
 struct ActionRowsCase {
@@ -191,7 +193,8 @@ TEST(PathwayRows, TestTippingInColumnZeroWhateverTheSeries)
     p.setTippingTimeValue(1, 2040);
     m.layoutRows();
     EXPECT_EQ(p.yCoord(), a.yCoord());
-    EXPECT_EQ(m.graphics.calculateYCoordinate(p, 1), a.yCoord() + 5);
+    EXPECT_EQ(m.graphics.calculateYCoordinate(p, 1, m.graphics.graphHeight(m.layout(1))),
+              a.yCoord() + 5);
 }
 
 struct LayoutCase {
@@ -212,10 +215,11 @@ TEST_P(HorizontalLayout, StartsWhereThePredecessorTipsAndOvershoots)
     Element& a = m.action("A", colors::Red, 40);
     Element& e = m.action("E", colors::Red, c.tipping, &a);
     e.setTweakX(c.tweakX);
-    m.graphics.layoutElementHorizontally(e, 0);
-    EXPECT_EQ(e.xCoordStart(), c.expectedStart);
-    EXPECT_EQ(e.xCoordEnd(), c.expectedEnd);
-    EXPECT_EQ(e.overshoot(), c.expectedOvershoot);
+    const ElementExtent extent = m.graphics.elementExtent(e, 0);
+    EXPECT_EQ(extent.xCoordStart, c.expectedStart);
+    EXPECT_EQ(extent.xCoordEnd, c.expectedEnd);
+    EXPECT_EQ(extent.overshoot, c.expectedOvershoot);
+    EXPECT_EQ(m.layout().extent(m.indexOf(e)), extent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,10 +236,10 @@ TEST(HorizontalLayout, CurrentSituationStartsAtTheMinimumAndNeverOvershoots)
     m.graphics.setMinTippingPointValue(-10);
     m.graphics.setMaxTippingPointValue(90);
     m.current->setTweakX(3);
-    m.graphics.layoutElementHorizontally(*m.current, 0);
-    EXPECT_EQ(m.current->xCoordStart(), 213);
-    EXPECT_EQ(m.current->xCoordEnd(), 358);
-    EXPECT_EQ(m.current->overshoot(), 0);
+    const ElementExtent extent = m.graphics.elementExtent(*m.current, 0);
+    EXPECT_EQ(extent.xCoordStart, 213);
+    EXPECT_EQ(extent.xCoordEnd, 358);
+    EXPECT_EQ(extent.overshoot, 0);
 }
 
 TEST(HorizontalLayout, TimeBasedUsesTheSeriesColumn)
@@ -248,16 +252,17 @@ TEST(HorizontalLayout, TimeBasedUsesTheSeriesColumn)
     Element& a = m.action("A", colors::Red, 0);
     a.setTippingTimeValue(0, 2050);
     a.setTippingTimeValue(1, 2015); // before the current situation in column 1
-    m.graphics.layoutElementHorizontally(a, 0);
-    EXPECT_EQ(a.xCoordStart(), 284);
-    EXPECT_EQ(a.xCoordEnd(), 580 + 10);
-    m.graphics.layoutElementHorizontally(a, 1);
-    EXPECT_EQ(a.xCoordStart(), 358);
-    EXPECT_EQ(a.xCoordEnd(), 321);
-    EXPECT_EQ(a.overshoot(), 0);
+    const int i = m.indexOf(a);
+    const MapLayout first = m.layout(0);
+    EXPECT_EQ(first.xCoordStart(i), 284);
+    EXPECT_EQ(first.xCoordEnd(i), 580 + 10);
+    const MapLayout second = m.layout(1);
+    EXPECT_EQ(second.series(), 1);
+    EXPECT_EQ(second.xCoordStart(i), 358);
+    EXPECT_EQ(second.xCoordEnd(i), 321);
+    EXPECT_EQ(second.overshoot(i), 0);
     // A column the element does not have reads as year 0.
-    m.graphics.layoutElementHorizontally(a, 7);
-    EXPECT_EQ(a.xCoordEnd(), 210);
+    EXPECT_EQ(m.graphics.elementExtent(a, 7).xCoordEnd, 210);
 }
 
 TEST(StartLine, SpansTheCurrentSituationAndTheActionsStartingFromIt)
@@ -272,9 +277,8 @@ TEST(StartLine, SpansTheCurrentSituationAndTheActionsStartingFromIt)
     c.setYCoord(20);
     Element& p = m.pathway(60, *m.current, b); // not an action
     p.setYCoord(400);
-    m.graphics.setElementsList(&m.list);
-    EXPECT_EQ(m.graphics.startLineTop(), 120);
-    EXPECT_EQ(m.graphics.startLineBottom(), 260);
+    EXPECT_EQ(m.graphics.startLineTop(m.list), 120);
+    EXPECT_EQ(m.graphics.startLineBottom(m.list), 260);
 }
 
 TEST(ListWithoutCurrentSituation, IsLaidOutFromValueZero)
@@ -285,17 +289,15 @@ TEST(ListWithoutCurrentSituation, IsLaidOutFromValueZero)
     Element& c = m.action("C", colors::Red, 60, &a);
     m.list.setCurrentElementId(-1);
     m.layoutRows();
-    m.graphics.layoutElementHorizontally(a, 0);
-    m.graphics.layoutElementHorizontally(b, 0);
-    m.graphics.layoutElementHorizontally(c, 0);
-    EXPECT_EQ(a.xCoordStart(), 210);
-    EXPECT_EQ(a.overshoot(), 10);
-    EXPECT_EQ(b.overshoot(), 0); // tips below 0, where everything starts
-    EXPECT_EQ(c.xCoordStart(), 506);
+    const MapLayout layout = m.layout();
+    EXPECT_EQ(layout.xCoordStart(m.indexOf(a)), 210);
+    EXPECT_EQ(layout.overshoot(m.indexOf(a)), 10);
+    EXPECT_EQ(layout.overshoot(m.indexOf(b)), 0); // tips below 0, where everything starts
+    EXPECT_EQ(layout.xCoordStart(m.indexOf(c)), 506);
     // The start line joins the actions that start from nothing (the former current situation
     // among them), not C.
-    EXPECT_EQ(m.graphics.startLineTop(), m.list.elements(0).yCoord());
-    EXPECT_EQ(m.graphics.startLineBottom(), b.yCoord());
+    EXPECT_EQ(m.graphics.startLineTop(m.list), m.list.elements(0).yCoord());
+    EXPECT_EQ(m.graphics.startLineBottom(m.list), b.yCoord());
 }
 
 struct BandCase {
@@ -312,10 +314,24 @@ class Bands : public ::testing::TestWithParam<BandCase> {};
 TEST_P(Bands, HitTestsWithTolerance)
 {
     const auto& c = GetParam();
-    PathwayGraphics g; // axis band from y 510 (80 high)
-    EXPECT_EQ(g.ptInCaptionsArea(c.x, c.y), c.captions);
-    EXPECT_EQ(g.ptInGraphArea(c.x, c.y), c.graph);
-    EXPECT_EQ(g.ptInXAxisArea(c.x, c.y), c.axis);
+    PathwayGraphics g;
+    const MapLayout layout; // axis band from y 510 (80 high)
+    EXPECT_EQ(g.ptInCaptionsArea(layout, c.x, c.y), c.captions);
+    EXPECT_EQ(g.ptInGraphArea(layout, c.x, c.y), c.graph);
+    EXPECT_EQ(g.ptInXAxisArea(layout, c.x, c.y), c.axis);
+}
+
+TEST(Bands, FollowTheAxisHeightOfTheProjectLaidOut)
+{
+    MapFixture m;
+    m.scenarios.addScenario("Low", colors::Black);
+    m.scenarios.addScenario("High", colors::Black);
+    // Two scenario rows make the axis band 270 high: it starts at y 320.
+    const MapLayout layout = m.layout();
+    EXPECT_TRUE(m.graphics.ptInGraphArea(layout, 500, 322));
+    EXPECT_FALSE(m.graphics.ptInGraphArea(layout, 500, 400));
+    EXPECT_TRUE(m.graphics.ptInXAxisArea(layout, 500, 400));
+    EXPECT_FALSE(m.graphics.ptInCaptionsArea(layout, 100, 400));
 }
 
 INSTANTIATE_TEST_SUITE_P(

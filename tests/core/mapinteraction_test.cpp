@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/mapinteraction.h"
+#include "map/maplayout.h"
 #include "map/pathwaygraphics.h"
 #include "project/project.h"
 
@@ -32,10 +33,11 @@ struct ClickMap {
         list.addCombinationElement("Dikes + Barrier", 80, dikes.id(), barrier.id())
             .setCombinationType(CombinationType::Combine);
         project->graphics().autoCalculateYCoordinates(list, project->scenarios());
-        for (int i = 0; i < list.count(); ++i)
-            project->graphics().layoutElementHorizontally(list.elements(i), 0);
+        relayout();
     }
+    void relayout() { layout = graphics().layoutMap(list(), project->scenarios(), 0); }
     std::unique_ptr<Project> project = Project::newProject(PathwayType::ConditionBased, 2020);
+    MapLayout layout;
     ElementsList& list() { return project->elements(); }
     PathwayGraphics& graphics() { return project->graphics(); }
 };
@@ -62,7 +64,8 @@ TEST(ClickCandidates, CaptionsFirstThenLines)
     };
     ClickMap map;
     for (const Row& row : rows)
-        EXPECT_EQ(clickCandidates(map.graphics(), map.list(), row.x, row.y), row.candidates)
+        EXPECT_EQ(clickCandidates(map.graphics(), map.list(), map.layout, row.x, row.y),
+                  row.candidates)
             << row.name;
 }
 
@@ -70,26 +73,26 @@ TEST(ClickCandidates, CaptionsAreThoseOfActionsOnly)
 {
     ClickMap map;
     // The pathway element's row (348) is within 9 pixels of this point, Barrier's (343) too.
-    EXPECT_EQ(captionHits(map.graphics(), map.list(), 50, 350), std::vector<int>{2});
+    EXPECT_EQ(captionHits(map.graphics(), map.list(), map.layout, 50, 350), std::vector<int>{2});
 }
 
 TEST(ClickCandidates, LineEndingLeftOfItsStartIsNeverHit)
 {
     ClickMap map;
-    Element& dikes = map.list().elements(1);
-    dikes.setXCoordStart(500);
-    dikes.setXCoordEnd(300);
-    EXPECT_TRUE(lineHits(map.graphics(), map.list(), 400, 177).empty());
+    // Tipping at 5, before the current situation: the line runs from 284 back to 247.
+    map.list().elements(1).setTippingPointValue(5);
+    map.relayout();
+    ASSERT_LT(map.layout.xCoordEnd(1), map.layout.xCoordStart(1));
+    EXPECT_TRUE(lineHits(map.graphics(), map.list(), map.layout, 260, 177).empty());
 }
 
 TEST(DragHandles, RingTheStationAndTheLineEnd)
 {
     ClickMap map;
-    const Element& dikes = map.list().elements(1);
-    const Point row = rowHandlePosition(dikes, 71, 47);
+    const Point row = rowHandlePosition(map.list(), map.layout, 1, 71, 47);
     EXPECT_EQ(row.x, 284 - 35 - 13);
     EXPECT_EQ(row.y, 177 - 23);
-    const Point tipping = tippingHandlePosition(dikes, 47, 71);
+    const Point tipping = tippingHandlePosition(map.list(), map.layout, 1, 47, 71);
     EXPECT_EQ(tipping.x, 516 - 23);
     EXPECT_EQ(tipping.y, 177 - 35 + 11);
 }

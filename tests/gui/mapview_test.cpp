@@ -36,6 +36,14 @@ struct MapWindow {
 
     GraphicsFrame& frame() { return *window.graphicsFrame(); }
     ElementsList& list() { return window.project()->elements(); }
+    /// Where the end of an element's line lies in the series shown.
+    int lineEnd(const Element& e)
+    {
+        const Project& project = *window.project();
+        return project.graphics()
+            .layoutMap(project.elements(), project.scenarios(), frame().seriesSelected())
+            .xCoordEnd(project.elements().indexOf(&e));
+    }
     Element& element(const char* caption)
     {
         for (int i = 0; i < list().count(); ++i)
@@ -234,7 +242,7 @@ private slots:
         }
         map.select("Dikes");
         const Element& dikes = map.element("Dikes");
-        const QPoint end(dikes.xCoordEnd(), dikes.yCoord());
+        const QPoint end(map.lineEnd(dikes), dikes.yCoord());
         dragHandle(map.frame().tippingHandle(), end, end + QPoint(timeBased ? 40 : 80, 0));
         if (timeBased) {
             QCOMPARE(dikes.tippingTimeValue(1), static_cast<int>(value));
@@ -242,7 +250,7 @@ private slots:
         } else {
             QCOMPARE(dikes.tippingPointValue(), value);
         }
-        QCOMPARE(map.frame().tippingHandle()->x(), dikes.xCoordEnd() - DragHandle::ShortSide / 2);
+        QCOMPARE(map.frame().tippingHandle()->x(), map.lineEnd(dikes) - DragHandle::ShortSide / 2);
     }
 
     void dragRepaintsOncePerFrame()

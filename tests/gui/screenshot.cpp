@@ -37,12 +37,16 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     if (args.size() > 3) {
-        const vantrel::ElementsList& list = window.project()->elements();
+        const vantrel::Project& project = *window.project();
+        const vantrel::ElementsList& list = project.elements();
+        const vantrel::MapLayout layout = project.graphics().layoutMap(
+            list, project.scenarios(), window.graphicsFrame()->seriesSelected());
         for (int i = 0; i < list.count(); ++i) {
             const vantrel::Element& e = list.elements(i);
             if (QString::fromStdString(e.caption()) == args.at(3))
-                QTest::mouseClick(window.graphicsFrame()->picture(), Qt::LeftButton, {},
-                                  QPoint((e.xCoordStart() + e.xCoordEnd()) / 2, e.yCoord()));
+                QTest::mouseClick(
+                    window.graphicsFrame()->picture(), Qt::LeftButton, {},
+                    QPoint((layout.xCoordStart(i) + layout.xCoordEnd(i)) / 2, e.yCoord()));
         }
     }
     QTest::qWait(200);

@@ -119,9 +119,10 @@ TEST(ReferenceImage, HighlightTurnsTheRestSilver)
     const Element& pump = project->elements().elements(2);
     ASSERT_EQ(pump.caption(), "Pump station");
     const QImage plain = renderMapImage(*project, 0, -1);
-    // The drawing has laid the line out.
+    const MapLayout layout =
+        project->graphics().layoutMap(project->elements(), project->scenarios(), 0);
     const int y = pump.yCoord();
-    const int x = (pump.xCoordStart() + pump.xCoordEnd()) / 2;
+    const int x = (layout.xCoordStart(2) + layout.xCoordEnd(2)) / 2;
     EXPECT_EQ(plain.pixel(x, y), qRgb(30, 90, 200));
     // Highlight the raise-dikes chain: the pump line is then silver.
     const QImage highlighted = renderMapImage(*project, 0, 1);
@@ -241,7 +242,7 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
 
 INSTANTIATE_TEST_SUITE_P(Maps, SameDrawing, ::testing::ValuesIn(kMaps), test::CaseName());
 
-using Saver = void (*)(Project&, const std::string&, int, int);
+using Saver = void (*)(const Project&, const std::string&, int, int);
 
 struct SaveCase {
     const char* name;

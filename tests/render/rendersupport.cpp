@@ -56,7 +56,7 @@ std::unique_ptr<Project> makeShowcaseProject()
     return project;
 }
 
-RecordingSurface recordMap(Project& project, int series, int highlightIndex)
+RecordingSurface recordMap(const Project& project, int series, int highlightIndex)
 {
     auto metrics = std::make_shared<std::map<int, QFontMetrics>>();
     RecordingSurface surface([metrics](const std::string& text, int size) {

@@ -24,7 +24,7 @@ std::unique_ptr<Project> makeShowcaseProject();
 
 /// The map drawn onto a recording surface whose texts are measured in the map font, so the
 /// recorded positions are those of the real surfaces.
-RecordingSurface recordMap(Project& project, int series, int highlightIndex);
+RecordingSurface recordMap(const Project& project, int series, int highlightIndex);
 
 /// Where the texts of a recorded drawing lie, widened by `margin` pixels.
 std::vector<QRect> textRects(const RecordingSurface& recording, int margin);

@@ -34,6 +34,8 @@ struct Primitive {
     bool isRect() const { return kind == Kind::FillRect; }
     /// Length of a horizontal or vertical line.
     int length() const { return x1 == x2 ? std::abs(y2 - y1) : std::abs(x2 - x1); }
+
+    bool operator==(const Primitive&) const = default;
 };
 
 /// A Surface that records what is painted on it, in order, for tests of the drawing code.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/mapinteraction.h"
 
+#include "map/maplayout.h"
 #include "map/pathwaygraphics.h"
 #include "model/elementslist.h"
 
@@ -21,11 +22,11 @@ bool inRow(const Element& e, std::int64_t left, std::int64_t right, int x, int y
 
 } // namespace
 
-std::vector<int> captionHits(const PathwayGraphics& graphics, const ElementsList& list, int x,
-                             int y)
+std::vector<int> captionHits(const PathwayGraphics& graphics, const ElementsList& list,
+                             const MapLayout& layout, int x, int y)
 {
     std::vector<int> hits;
-    if (!graphics.ptInCaptionsArea(x, y))
+    if (!graphics.ptInCaptionsArea(layout, x, y))
         return hits;
     for (int i = 0; i < list.count(); ++i) {
         const Element& e = list.elements(i);
@@ -35,38 +36,43 @@ std::vector<int> captionHits(const PathwayGraphics& graphics, const ElementsList
     return hits;
 }
 
-std::vector<int> lineHits(const PathwayGraphics& graphics, const ElementsList& list, int x, int y)
+std::vector<int> lineHits(const PathwayGraphics& graphics, const ElementsList& list,
+                          const MapLayout& layout, int x, int y)
 {
     std::vector<int> hits;
-    if (!graphics.ptInGraphArea(x, y))
+    if (!graphics.ptInGraphArea(layout, x, y))
         return hits;
     for (int i = 0; i < list.count(); ++i) {
-        const Element& e = list.elements(i);
-        if (inRow(e, e.xCoordStart(), e.xCoordEnd(), x, y))
+        const ElementExtent& extent = layout.extent(i);
+        if (inRow(list.elements(i), extent.xCoordStart, extent.xCoordEnd, x, y))
             hits.push_back(i);
     }
     return hits;
 }
 
-std::vector<int> clickCandidates(const PathwayGraphics& graphics, const ElementsList& list, int x,
-                                 int y)
+std::vector<int> clickCandidates(const PathwayGraphics& graphics, const ElementsList& list,
+                                 const MapLayout& layout, int x, int y)
 {
-    std::vector<int> hits = captionHits(graphics, list, x, y);
+    std::vector<int> hits = captionHits(graphics, list, layout, x, y);
     if (hits.empty())
-        hits = lineHits(graphics, list, x, y);
+        hits = lineHits(graphics, list, layout, x, y);
     return hits;
 }
 
-Point rowHandlePosition(const Element& element, int handleWidth, int handleHeight)
+Point rowHandlePosition(const ElementsList& list, const MapLayout& layout, int index,
+                        int handleWidth, int handleHeight)
 {
     // The ring sits 13 pixels right of the handle's centre, around the station.
-    return {element.xCoordStart() - handleWidth / 2 - 13, element.yCoord() - handleHeight / 2};
+    return {layout.xCoordStart(index) - handleWidth / 2 - 13,
+            list.elements(index).yCoord() - handleHeight / 2};
 }
 
-Point tippingHandlePosition(const Element& element, int handleWidth, int handleHeight)
+Point tippingHandlePosition(const ElementsList& list, const MapLayout& layout, int index,
+                            int handleWidth, int handleHeight)
 {
     // The ring sits 11 pixels above the handle's centre, around the end of the line.
-    return {element.xCoordEnd() - handleWidth / 2, element.yCoord() - handleHeight / 2 + 11};
+    return {layout.xCoordEnd(index) - handleWidth / 2,
+            list.elements(index).yCoord() - handleHeight / 2 + 11};
 }
 
 namespace {

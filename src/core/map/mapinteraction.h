@@ -11,13 +11,14 @@ namespace vantrel {
 
 class Element;
 class ElementsList;
+class MapLayout;
 class PathwayGraphics;
 
 /// What the interactive map does with the pointer, stated on the model so the map view only
 /// forwards events: which elements a click hits, where the two drag handles sit, and how
-/// dragging them moves an element. All coordinates are picture pixels. The x extents used here
-/// are those of the last layout (PathwayGraphics::layoutElementHorizontally), so the caller lays
-/// the map out for the series it shows before asking.
+/// dragging them moves an element. All coordinates are picture pixels. Hits and handles are
+/// those of a layout of the list (PathwayGraphics::layoutMap) for the series shown: the one the
+/// picture was painted from.
 namespace mapinteraction {
 
 /// Half the height of the band around a row in which a click hits the row.
@@ -27,27 +28,30 @@ constexpr int DragEdgeDistance = 15;
 
 /// List positions of the actions whose caption row holds the point, in list order; none unless
 /// the point lies in the titles band.
-std::vector<int> captionHits(const PathwayGraphics& graphics, const ElementsList& list, int x,
-                             int y);
+std::vector<int> captionHits(const PathwayGraphics& graphics, const ElementsList& list,
+                             const MapLayout& layout, int x, int y);
 /// List positions of the elements (of every kind) whose line holds the point, in list order;
 /// none unless the point lies in the graph band. A line ending left of its start is never hit.
-std::vector<int> lineHits(const PathwayGraphics& graphics, const ElementsList& list, int x, int y);
+std::vector<int> lineHits(const PathwayGraphics& graphics, const ElementsList& list,
+                          const MapLayout& layout, int x, int y);
 /// The candidates of a click: the caption hits, or when there are none the line hits. The
 /// element picked is the last candidate.
-std::vector<int> clickCandidates(const PathwayGraphics& graphics, const ElementsList& list, int x,
-                                 int y);
+std::vector<int> clickCandidates(const PathwayGraphics& graphics, const ElementsList& list,
+                                 const MapLayout& layout, int x, int y);
 
 struct Point {
     int x = 0;
     int y = 0;
 };
 
-/// Top-left corner of the row handle (an arrow at its left, a ring around the element's
-/// station at its right) of the given size.
-Point rowHandlePosition(const Element& element, int handleWidth, int handleHeight);
+/// Top-left corner of the row handle (an arrow at its left, a ring around the station of the
+/// element at list position `index` at its right) of the given size.
+Point rowHandlePosition(const ElementsList& list, const MapLayout& layout, int index,
+                        int handleWidth, int handleHeight);
 /// Top-left corner of the tipping-point handle (a ring around the end of the line at its top,
 /// an arrow below).
-Point tippingHandlePosition(const Element& element, int handleWidth, int handleHeight);
+Point tippingHandlePosition(const ElementsList& list, const MapLayout& layout, int index,
+                            int handleWidth, int handleHeight);
 
 /// The state of a row drag, taken when the button goes down on the row handle.
 struct RowDrag {

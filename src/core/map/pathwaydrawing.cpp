@@ -136,13 +136,15 @@ std::string fixedText(double v, int precision, int decimals, char separator)
 
 } // namespace
 
-/// What one drawing needs besides the settings.
+/// What one drawing needs besides the settings, and where it is.
 struct PathwayGraphics::DrawContext {
     Surface& canvas;
-    ElementsList& list;
+    const ElementsList& list;
+    const MapLayout& layout;
     int series;
     int highlight;
     const Element* current;
+    VoraZodaDrawingPhase phase;
     /// Stripes are painted only where they can show: within this window of the picture.
     std::int32_t windowRight;
     std::int32_t windowBottom;
@@ -169,7 +171,7 @@ Color PathwayGraphics::dimmedLineColor(Color color) const
     return m_dimmedOption == 0 ? m_dimmedColor : lightenedColor(color);
 }
 
-std::string PathwayGraphics::axisValueText(double value) const
+std::string PathwayGraphics::axisValueText(double value, PathwayType type) const
 {
     // Later rules override earlier ones; -1 stands for the general form.
     const double range = std::fabs(m_maxTippingPointValue - m_minTippingPointValue);
@@ -180,7 +182,7 @@ std::string PathwayGraphics::axisValueText(double value) const
         decimals = 1;
     if (range < 1)
         decimals = 3;
-    if (m_elementsList && m_elementsList->pathwayType() == PathwayType::TimeBased)
+    if (type == PathwayType::TimeBased)
         decimals = 0;
     if (m_xAxisDecimalPlaces >= 0)
         decimals = std::min(m_xAxisDecimalPlaces, MaxDecimalPlaces);
@@ -189,21 +191,28 @@ std::string PathwayGraphics::axisValueText(double value) const
     return fixedText(value, 4, decimals, m_decimalSeparator);
 }
 
-void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, ElementsList& list,
+void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& list,
                                           const ScenarioTable& scenarios, int seriesIndex,
-                                          int highlightIndex)
+                                          int highlightIndex) const
 {
-    m_elementsList = &list;
-    m_xAxisHeight = xAxisHeightFor(list.pathwayType(), scenarios.scenarioCount());
+    drawPathwayOnCanvas(canvas, list, scenarios, layoutMap(list, scenarios, seriesIndex),
+                        highlightIndex);
+}
 
+void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& list,
+                                          const ScenarioTable& scenarios, const MapLayout& layout,
+                                          int highlightIndex) const
+{
     const int highlight =
         highlightIndex >= 0 && highlightIndex < list.count() ? highlightIndex : -1;
     DrawContext dc{
         canvas,
         list,
-        seriesIndex,
+        layout,
+        layout.series(),
         highlight,
         list.currentElement(),
+        VoraZodaDrawingPhase::Grayed,
         clamp64(std::int64_t{std::min(m_drawingAreaWidth, MaxPaintedExtent)} + StripeMargin),
         clamp64(std::int64_t{std::min(m_drawingAreaHeight, MaxPaintedExtent)} + StripeMargin),
         {}};
@@ -212,22 +221,22 @@ void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, ElementsList& list,
     canvas.textOut(clamp64(m_leftMargin), clamp64(std::int64_t{m_drawingAreaHeight} - 16),
                    CreditText);
     canvas.setFontSize(paintedFontSize());
-    drawCaptions(canvas);
-    drawXAxis(canvas, scenarios);
+    drawCaptions(canvas, list);
+    drawXAxis(canvas, scenarios, layout);
     for (const auto phase : {VoraZodaDrawingPhase::Grayed, VoraZodaDrawingPhase::Dimmed,
                              VoraZodaDrawingPhase::Colored}) {
-        m_drawingPhase = phase;
+        dc.phase = phase;
         drawPhase(dc);
     }
 }
 
-void PathwayGraphics::drawCaptions(Surface& canvas) const
+void PathwayGraphics::drawCaptions(Surface& canvas, const ElementsList& list) const
 {
     // Captions are centred on their rows.
     const int h = canvas.textExtent("bp").height;
     const int fontSize = paintedFontSize();
-    for (int i = 0; i < m_elementsList->count(); ++i) {
-        const Element& e = m_elementsList->elements(i);
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
         if (!e.isPrimaryElement())
             continue;
         canvas.setFontSize(fontSize);
@@ -237,7 +246,8 @@ void PathwayGraphics::drawCaptions(Surface& canvas) const
     }
 }
 
-void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios) const
+void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
+                                const MapLayout& layout) const
 {
     canvas.setPenColor(colors::Black);
     canvas.setPenWidth(1);
@@ -245,12 +255,12 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios)
     canvas.setFontColor(colors::Black);
 
     if (m_showXAxis) {
-        const std::int32_t y0 = clamp64(axisTop() + 20);
+        const std::int32_t y0 = clamp64(axisTop(layout) + 20);
         canvas.textOut(clamp64(m_leftMargin), y0, m_xAxisTitle);
         const auto tick = [&](std::int32_t x, double value) {
             canvas.moveTo(x, y0);
             canvas.lineTo(x, clamp64(std::int64_t{y0} + 10));
-            const std::string label = axisValueText(value);
+            const std::string label = axisValueText(value, layout.pathwayType());
             const int w = canvas.textExtent(label).width;
             canvas.textOut(clamp64(std::int64_t{x} - w / 2), clamp64(std::int64_t{y0} + 12), label);
         };
@@ -275,7 +285,7 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios)
     const std::int64_t firstDecade =
         static_cast<std::int64_t>(std::ceil(scenarios.beginYear() / 10.0)) * 10;
     for (int s = 0; s < scenarios.scenarioCount(); ++s) {
-        const std::int32_t rowY = clamp64(axisTop() + 120 + std::int64_t{60} * s);
+        const std::int32_t rowY = clamp64(axisTop(layout) + 120 + std::int64_t{60} * s);
         const std::int32_t tickBottom = clamp64(std::int64_t{rowY} + 10);
         canvas.textOut(clamp64(m_leftMargin), rowY, scenarios.scenarioName(s));
         canvas.moveTo(clamp64(std::int64_t{m_leftMargin} + m_titlesAreaWidth), rowY);
@@ -299,34 +309,36 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios)
     }
 }
 
-void PathwayGraphics::drawPhase(DrawContext& dc)
+void PathwayGraphics::drawPhase(DrawContext& dc) const
 {
-    const bool chainPass = m_drawingPhase != VoraZodaDrawingPhase::Grayed && dc.highlight >= 0;
+    const bool chainPass = dc.phase != VoraZodaDrawingPhase::Grayed && dc.highlight >= 0;
     if (!chainPass) {
         drawStartLine(dc);
         for (int i = 0; i < dc.list.count(); ++i) {
-            Element& e = dc.list.elements(i);
-            drawElement(dc, e);
+            const Element& e = dc.list.elements(i);
+            drawElement(dc, e, i);
             if (const Element* p = e.predecessorElement(); p && p != dc.current)
-                drawTransfer(dc, e, *p);
+                drawTransfer(dc, e, i, *p);
         }
         for (int i = 0; i < dc.list.count(); ++i) {
             const Element& e = dc.list.elements(i);
             if (&e != dc.current)
-                drawStation(dc, e);
+                drawStation(dc, e, i);
         }
         return;
     }
-    // The highlighted element and its predecessors; a chain longer than the list loops.
-    Element* e = &dc.list.elements(dc.highlight);
-    for (int steps = 0; e && steps < dc.list.count(); ++steps) {
-        drawElement(dc, *e);
-        Element* p = e->predecessorElement();
+    // The highlighted element and its predecessors; a chain longer than the list loops. A
+    // predecessor is the first element with its ID, which is also where findIndex points.
+    int index = dc.highlight;
+    for (int steps = 0; index >= 0 && steps < dc.list.count(); ++steps) {
+        const Element& e = dc.list.elements(index);
+        drawElement(dc, e, index);
+        const Element* p = e.predecessorElement();
         if (p && p != dc.current)
-            drawTransfer(dc, *e, *p);
-        if (e != dc.current)
-            drawStation(dc, *e);
-        e = p;
+            drawTransfer(dc, e, index, *p);
+        if (&e != dc.current)
+            drawStation(dc, e, index);
+        index = p ? dc.list.findIndex(e.predecessorId()) : -1;
     }
 }
 
@@ -334,11 +346,11 @@ void PathwayGraphics::drawStartLine(DrawContext& dc) const
 {
     std::int32_t top = 0;
     std::int32_t bottom = 0;
-    if (!startLineExtent(top, bottom))
+    if (!startLineExtent(dc.list, top, bottom))
         return;
     const double value = dc.current ? dc.current->tippingValue(dc.series) : 0.0;
     Color color = dc.current ? dc.current->myColor() : colors::Gray;
-    if (m_drawingPhase == VoraZodaDrawingPhase::Grayed)
+    if (dc.phase == VoraZodaDrawingPhase::Grayed)
         color = Silver;
     const std::int32_t x = xCoordinateOfTippingValue(value);
     dc.canvas.setPenColor(color);
@@ -347,74 +359,75 @@ void PathwayGraphics::drawStartLine(DrawContext& dc) const
     dc.canvas.lineTo(x, bottom);
 }
 
-void PathwayGraphics::drawElement(DrawContext& dc, Element& e) const
+void PathwayGraphics::drawElement(DrawContext& dc, const Element& e, int index) const
 {
-    if (m_drawingPhase == VoraZodaDrawingPhase::Dimmed && !e.dimmed())
+    if (dc.phase == VoraZodaDrawingPhase::Dimmed && !e.dimmed())
         return;
-    if (m_drawingPhase == VoraZodaDrawingPhase::Colored && e.dimmed())
+    if (dc.phase == VoraZodaDrawingPhase::Colored && e.dimmed())
         return;
-    layoutElementHorizontally(e, dc.series);
     Color endBarColor = Silver;
-    switch (m_drawingPhase) {
+    switch (dc.phase) {
     case VoraZodaDrawingPhase::Grayed:
-        drawSegment(dc, e, Silver);
+        drawSegment(dc, e, index, Silver);
         break;
     case VoraZodaDrawingPhase::Colored:
         if (e.isCombination())
-            drawStripedSegment(dc, e, false);
+            drawStripedSegment(dc, e, index, false);
         else
-            drawSegment(dc, e, e.myColor());
+            drawSegment(dc, e, index, e.myColor());
         endBarColor = colors::Black;
         break;
     case VoraZodaDrawingPhase::Dimmed:
         if (e.isCombination())
-            drawStripedSegment(dc, e, true);
+            drawStripedSegment(dc, e, index, true);
         else
-            drawSegment(dc, e, dimmedLineColor(e.myColor()));
+            drawSegment(dc, e, index, dimmedLineColor(e.myColor()));
         endBarColor = m_dimmedColor;
         break;
     }
     dc.canvas.setPenColor(endBarColor);
     // The end bar marks a line that runs on past its tipping point.
-    if (e.overshoot() > 0) {
-        dc.canvas.moveTo(e.xCoordEnd(), clamp64(std::int64_t{e.yCoord()} - EndBarHalfHeight));
-        dc.canvas.lineTo(e.xCoordEnd(), clamp64(std::int64_t{e.yCoord()} + EndBarHalfHeight));
+    const ElementExtent& extent = dc.layout.extent(index);
+    if (extent.overshoot > 0) {
+        dc.canvas.moveTo(extent.xCoordEnd, clamp64(std::int64_t{e.yCoord()} - EndBarHalfHeight));
+        dc.canvas.lineTo(extent.xCoordEnd, clamp64(std::int64_t{e.yCoord()} + EndBarHalfHeight));
     }
 }
 
-void PathwayGraphics::drawTransfer(DrawContext& dc, const Element& e, const Element& p) const
+void PathwayGraphics::drawTransfer(DrawContext& dc, const Element& e, int index,
+                                   const Element& p) const
 {
-    if (m_drawingPhase == VoraZodaDrawingPhase::Dimmed && !e.dimmed())
+    if (dc.phase == VoraZodaDrawingPhase::Dimmed && !e.dimmed())
         return;
-    if (m_drawingPhase == VoraZodaDrawingPhase::Colored && e.dimmed())
+    if (dc.phase == VoraZodaDrawingPhase::Colored && e.dimmed())
         return;
-    switch (m_drawingPhase) {
+    switch (dc.phase) {
     case VoraZodaDrawingPhase::Grayed:
-        drawTransferSegment(dc, e, p, Silver);
+        drawTransferSegment(dc, e, index, p, Silver);
         break;
     case VoraZodaDrawingPhase::Colored:
         if (p.isCombination())
-            drawStripedTransfer(dc, e, p, false);
+            drawStripedTransfer(dc, e, index, p, false);
         else
-            drawTransferSegment(dc, e, p, p.myColor());
+            drawTransferSegment(dc, e, index, p, p.myColor());
         break;
     case VoraZodaDrawingPhase::Dimmed:
         if (p.isCombination())
-            drawStripedTransfer(dc, e, p, true);
+            drawStripedTransfer(dc, e, index, p, true);
         else
-            drawTransferSegment(dc, e, p, dimmedLineColor(p.myColor()));
+            drawTransferSegment(dc, e, index, p, dimmedLineColor(p.myColor()));
         break;
     }
 }
 
-void PathwayGraphics::drawStation(DrawContext& dc, const Element& e) const
+void PathwayGraphics::drawStation(DrawContext& dc, const Element& e, int index) const
 {
     Color ring = Silver;
-    if (m_drawingPhase == VoraZodaDrawingPhase::Dimmed) {
+    if (dc.phase == VoraZodaDrawingPhase::Dimmed) {
         if (!e.dimmed())
             return;
         ring = m_dimmedColor;
-    } else if (m_drawingPhase == VoraZodaDrawingPhase::Colored) {
+    } else if (dc.phase == VoraZodaDrawingPhase::Colored) {
         if (e.dimmed())
             return;
         ring = colors::Black;
@@ -422,38 +435,40 @@ void PathwayGraphics::drawStation(DrawContext& dc, const Element& e) const
     dc.canvas.setPenColor(ring);
     dc.canvas.setPenWidth(LineWidth);
     dc.canvas.setBrushColor(colors::White);
-    const std::int64_t x = e.xCoordStart();
+    const std::int64_t x = dc.layout.xCoordStart(index);
     const std::int64_t y = e.yCoord();
     dc.canvas.ellipse(clamp64(x - StationRadius), clamp64(y - StationRadius),
                       clamp64(x + StationRadius), clamp64(y + StationRadius));
 }
 
-void PathwayGraphics::drawSegment(DrawContext& dc, const Element& e, Color color) const
+void PathwayGraphics::drawSegment(DrawContext& dc, const Element& e, int index, Color color) const
 {
     dc.canvas.setPenColor(color);
     dc.canvas.setPenWidth(LineWidth);
-    dc.canvas.moveTo(e.xCoordStart(), e.yCoord());
-    dc.canvas.lineTo(e.xCoordEnd(), e.yCoord());
+    dc.canvas.moveTo(dc.layout.xCoordStart(index), e.yCoord());
+    dc.canvas.lineTo(dc.layout.xCoordEnd(index), e.yCoord());
 }
 
-void PathwayGraphics::drawTransferSegment(DrawContext& dc, const Element& e, const Element& p,
-                                          Color color) const
+void PathwayGraphics::drawTransferSegment(DrawContext& dc, const Element& e, int index,
+                                          const Element& p, Color color) const
 {
     dc.canvas.setPenColor(color);
     dc.canvas.setPenWidth(LineWidth);
-    dc.canvas.moveTo(e.xCoordStart(), e.yCoord());
-    dc.canvas.lineTo(e.xCoordStart(), p.yCoord());
+    dc.canvas.moveTo(dc.layout.xCoordStart(index), e.yCoord());
+    dc.canvas.lineTo(dc.layout.xCoordStart(index), p.yCoord());
 }
 
-void PathwayGraphics::drawStripedSegment(DrawContext& dc, const Element& e, bool dimmed) const
+void PathwayGraphics::drawStripedSegment(DrawContext& dc, const Element& e, int index,
+                                         bool dimmed) const
 {
-    drawStripes(dc, e, dimmed, false, e.yCoord(), e.xCoordStart(), e.xCoordEnd());
+    drawStripes(dc, e, dimmed, false, e.yCoord(), dc.layout.xCoordStart(index),
+                dc.layout.xCoordEnd(index));
 }
 
-void PathwayGraphics::drawStripedTransfer(DrawContext& dc, const Element& e, const Element& p,
-                                          bool dimmed) const
+void PathwayGraphics::drawStripedTransfer(DrawContext& dc, const Element& e, int index,
+                                          const Element& p, bool dimmed) const
 {
-    drawStripes(dc, p, dimmed, true, e.xCoordStart(), e.yCoord(), p.yCoord());
+    drawStripes(dc, p, dimmed, true, dc.layout.xCoordStart(index), e.yCoord(), p.yCoord());
 }
 
 void PathwayGraphics::drawStripes(DrawContext& dc, const Element& colorsOf, bool dimmed,

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 
@@ -111,9 +113,9 @@ double PathwayGraphics::tippingValueOfXCoordinate(std::int32_t x) const
            (static_cast<double>(x) - m_leftMargin - m_titlesAreaWidth) / scale;
 }
 
-std::int64_t PathwayGraphics::graphHeight() const
+std::int64_t PathwayGraphics::graphHeight(const MapLayout& layout) const
 {
-    return std::int64_t{m_drawingAreaHeight} - m_topMargin - m_bottomMargin - m_xAxisHeight;
+    return std::int64_t{m_drawingAreaHeight} - m_topMargin - m_bottomMargin - layout.xAxisHeight();
 }
 
 std::int64_t PathwayGraphics::graphHeightFor(PathwayType type, int scenarioCount) const
@@ -122,24 +124,25 @@ std::int64_t PathwayGraphics::graphHeightFor(PathwayType type, int scenarioCount
            xAxisHeightFor(type, scenarioCount);
 }
 
-std::int64_t PathwayGraphics::axisTop() const
+std::int64_t PathwayGraphics::axisTop(const MapLayout& layout) const
 {
-    return std::int64_t{m_drawingAreaHeight} - m_bottomMargin - m_xAxisHeight;
+    return std::int64_t{m_drawingAreaHeight} - m_bottomMargin - layout.xAxisHeight();
 }
 
-void PathwayGraphics::autoCalculateYCoordinates(ElementsList& list, const ScenarioTable& scenarios)
+void PathwayGraphics::autoCalculateYCoordinates(ElementsList& list,
+                                                const ScenarioTable& scenarios) const
 {
-    m_elementsList = &list;
-    m_xAxisHeight = xAxisHeightFor(list.pathwayType(), scenarios.scenarioCount());
+    const std::int64_t gh = graphHeightFor(list.pathwayType(), scenarios.scenarioCount());
     for (int i = 0; i < list.count(); ++i) {
         Element& e = list.elements(i);
-        e.setYCoord(calculateYCoordinate(e, 0));
+        e.setYCoord(calculateYCoordinate(e, 0, gh));
     }
 }
 
-std::int32_t PathwayGraphics::calculateYCoordinate(const Element& e, int timeColumn) const
+std::int32_t PathwayGraphics::calculateYCoordinate(const Element& e, int timeColumn,
+                                                   std::int64_t graphHeight) const
 {
-    const double gh = static_cast<double>(graphHeight());
+    const double gh = static_cast<double>(graphHeight);
     std::int64_t base = 0;
     if (e.isPrimaryElement()) {
         const int primaries = e.elementsList().primaryCount();
@@ -159,46 +162,56 @@ std::int32_t PathwayGraphics::calculateYCoordinate(const Element& e, int timeCol
     return clampCoordinate(base + e.tweakY());
 }
 
-void PathwayGraphics::layoutMap(ElementsList& list, const ScenarioTable& scenarios, int series)
+MapLayout PathwayGraphics::layoutMap(const ElementsList& list, const ScenarioTable& scenarios,
+                                     int series) const
 {
-    m_elementsList = &list;
-    m_xAxisHeight = xAxisHeightFor(list.pathwayType(), scenarios.scenarioCount());
-    for (int i = 0; i < list.count(); ++i)
-        layoutElementHorizontally(list.elements(i), series);
-}
-
-void PathwayGraphics::layoutElementHorizontally(Element& e, int series) const
-{
-    const ElementsList& list = e.elementsList();
     const Element* current = list.currentElement();
-    const bool isCurrent = current == &e;
-    // Without a current situation every element starts at value 0, so that is what a tipping
-    // value must pass to overshoot.
     const double startOfAll = current ? current->tippingValue(series) : 0.0;
-    std::int32_t overshoot = m_overshoot;
-    if (isCurrent || startOfAll >= e.tippingValue(series))
-        overshoot = 0;
-    e.setOvershoot(overshoot);
-    const double startValue = isCurrent ? m_minTippingPointValue : e.startTippingValue(series);
-    e.setXCoordStart(
-        clampCoordinate(std::int64_t{xCoordinateOfTippingValue(startValue)} + e.tweakX()));
-    e.setXCoordEnd(clampCoordinate(std::int64_t{xCoordinateOfTippingValue(e.tippingValue(series))} +
-                                   overshoot));
+    std::vector<ElementExtent> extents;
+    extents.reserve(static_cast<std::size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        extents.push_back(elementExtent(list.elements(i), series, current, startOfAll));
+    return MapLayout(list.pathwayType(),
+                     xAxisHeightFor(list.pathwayType(), scenarios.scenarioCount()), series,
+                     std::move(extents));
 }
 
-bool PathwayGraphics::startLineExtent(std::int32_t& top, std::int32_t& bottom) const
+ElementExtent PathwayGraphics::elementExtent(const Element& e, int series) const
+{
+    const Element* current = e.elementsList().currentElement();
+    return elementExtent(e, series, current, current ? current->tippingValue(series) : 0.0);
+}
+
+ElementExtent PathwayGraphics::elementExtent(const Element& e, int series, const Element* current,
+                                             double startOfAll) const
+{
+    // Without a current situation every element starts at value 0 (startOfAll), so that is
+    // what a tipping value must pass to overshoot.
+    const bool isCurrent = current == &e;
+    ElementExtent extent;
+    extent.overshoot = m_overshoot;
+    if (isCurrent || startOfAll >= e.tippingValue(series))
+        extent.overshoot = 0;
+    const double startValue = isCurrent ? m_minTippingPointValue : e.startTippingValue(series);
+    extent.xCoordStart =
+        clampCoordinate(std::int64_t{xCoordinateOfTippingValue(startValue)} + e.tweakX());
+    extent.xCoordEnd = clampCoordinate(
+        std::int64_t{xCoordinateOfTippingValue(e.tippingValue(series))} + extent.overshoot);
+    return extent;
+}
+
+bool PathwayGraphics::startLineExtent(const ElementsList& list, std::int32_t& top,
+                                      std::int32_t& bottom)
 {
     top = bottom = 0;
-    if (!m_elementsList)
-        return false;
     // Without a current situation the actions that start from nothing take its place: they
     // are the ones whose predecessor (none) is the missing current situation.
-    const Element* current = m_elementsList->currentElement();
+    const Element* current = list.currentElement();
     bool any = current != nullptr;
     if (current)
         top = bottom = current->yCoord();
-    for (int i = 0; i < m_elementsList->count(); ++i) {
-        const Element& e = m_elementsList->elements(i);
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
         if (&e == current || !e.isPrimaryElement() || e.predecessorElement() != current)
             continue;
         if (!any) {
@@ -211,37 +224,38 @@ bool PathwayGraphics::startLineExtent(std::int32_t& top, std::int32_t& bottom) c
     return any;
 }
 
-std::int32_t PathwayGraphics::startLineTop() const
+std::int32_t PathwayGraphics::startLineTop(const ElementsList& list) const
 {
     std::int32_t top = 0;
     std::int32_t bottom = 0;
-    startLineExtent(top, bottom);
+    startLineExtent(list, top, bottom);
     return top;
 }
 
-std::int32_t PathwayGraphics::startLineBottom() const
+std::int32_t PathwayGraphics::startLineBottom(const ElementsList& list) const
 {
     std::int32_t top = 0;
     std::int32_t bottom = 0;
-    startLineExtent(top, bottom);
+    startLineExtent(list, top, bottom);
     return bottom;
 }
 
-bool PathwayGraphics::ptInCaptionsArea(std::int32_t x, std::int32_t y) const
+bool PathwayGraphics::ptInCaptionsArea(const MapLayout& layout, std::int32_t x,
+                                       std::int32_t y) const
 {
     return x < std::int64_t{m_titlesAreaWidth} - 3 && std::int64_t{m_topMargin} - 3 < y &&
-           y < axisTop() + 3;
+           y < axisTop(layout) + 3;
 }
 
-bool PathwayGraphics::ptInGraphArea(std::int32_t x, std::int32_t y) const
+bool PathwayGraphics::ptInGraphArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const
 {
     return x > std::int64_t{m_leftMargin} - 3 && std::int64_t{m_topMargin} - 3 < y &&
-           y < axisTop() + 3;
+           y < axisTop(layout) + 3;
 }
 
-bool PathwayGraphics::ptInXAxisArea(std::int32_t x, std::int32_t y) const
+bool PathwayGraphics::ptInXAxisArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const
 {
-    return x > m_leftMargin && y > axisTop();
+    return x > m_leftMargin && y > axisTop(layout);
 }
 
 void PathwayGraphics::writeToXml(XmlWriter& xml) const

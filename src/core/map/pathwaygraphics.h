@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "map/maplayout.h"
 #include "model/element.h"
 #include "model/filetext.h"
 
@@ -43,8 +44,9 @@ struct MapSettings {
 
 /// The settings of one pathway map, the geometry derived from them (the bands of the picture,
 /// the mapping between axis values and x pixels, each element's row and extent) and the
-/// painting of the map onto a Surface. Coordinates are whole pixels, origin top-left, y
-/// downwards.
+/// painting of the map onto a Surface. Drawing and hit testing read the project and leave it
+/// as it was; what a drawing derives is a MapLayout. Coordinates are whole pixels, origin
+/// top-left, y downwards.
 class PathwayGraphics {
 public:
     /// Pixel positions are kept within this many pixels of the origin, so that settings or
@@ -82,8 +84,6 @@ public:
     void setTopMargin(std::int32_t v) { m_topMargin = v; }
     std::int32_t bottomMargin() const { return m_bottomMargin; }
     void setBottomMargin(std::int32_t v) { m_bottomMargin = v; }
-    std::int32_t xAxisHeight() const { return m_xAxisHeight; }
-    void setXAxisHeight(std::int32_t v) { m_xAxisHeight = v; }
     double minTippingPointValue() const { return m_minTippingPointValue; }
     void setMinTippingPointValue(double v) { m_minTippingPointValue = v; }
     double maxTippingPointValue() const { return m_maxTippingPointValue; }
@@ -102,10 +102,6 @@ public:
     void setXAxisDecimalPlaces(std::int32_t v) { m_xAxisDecimalPlaces = v; }
     std::int32_t fontSize() const { return m_fontSize; }
     void setFontSize(std::int32_t v) { m_fontSize = v; }
-    ElementsList* elementsList() const { return m_elementsList; }
-    void setElementsList(ElementsList* list) { m_elementsList = list; }
-    VoraZodaDrawingPhase drawingPhase() const { return m_drawingPhase; }
-    void setDrawingPhase(VoraZodaDrawingPhase p) { m_drawingPhase = p; }
     Color dimmedColor() const { return m_dimmedColor; }
     void setDimmedColor(Color c) { m_dimmedColor = c; }
     std::int32_t dimmedPercentage() const { return m_dimmedPercentage; }
@@ -131,27 +127,31 @@ public:
     /// Axis value at an x (the minimum when minimum and maximum are equal).
     double tippingValueOfXCoordinate(std::int32_t x) const;
 
-    /// Sets the axis height and the automatic row of every element.
-    void autoCalculateYCoordinates(ElementsList& list, const ScenarioTable& scenarios);
-    std::int32_t calculateYCoordinate(const Element& element, int timeColumn) const;
+    /// Sets the automatic row of every element, in list order (a pathway element takes the row
+    /// its second has at that moment), for the graph band of the project at hand.
+    void autoCalculateYCoordinates(ElementsList& list, const ScenarioTable& scenarios) const;
+    /// The automatic row of an element in a graph band `graphHeight` pixels high.
+    std::int32_t calculateYCoordinate(const Element& element, int timeColumn,
+                                      std::int64_t graphHeight) const;
 
-    /// Computes an element's x extent and overshoot for series `series`, as every painting does.
-    void layoutElementHorizontally(Element& element, int series) const;
-    /// Leaves the map as a drawing of series `series` would, without painting: the list drawn,
-    /// the axis height and every element's x extent. Hit tests and handles rely on this state.
-    void layoutMap(ElementsList& list, const ScenarioTable& scenarios, int series);
+    /// An element's x extent and overshoot for series `series`, as every painting lays it out.
+    ElementExtent elementExtent(const Element& element, int series) const;
+    /// What a drawing of series `series` derives from the project: the axis height and every
+    /// element's x extent. Linear in the number of elements.
+    MapLayout layoutMap(const ElementsList& list, const ScenarioTable& scenarios, int series) const;
     /// Smallest and largest row of the current situation and the actions that follow it. In a
     /// list without a current situation, of the actions without a predecessor (they start at
     /// value 0, where the start line then stands); 0 when there is none.
-    std::int32_t startLineTop() const;
-    std::int32_t startLineBottom() const;
+    std::int32_t startLineTop(const ElementsList& list) const;
+    std::int32_t startLineBottom(const ElementsList& list) const;
 
-    bool ptInCaptionsArea(std::int32_t x, std::int32_t y) const;
-    bool ptInGraphArea(std::int32_t x, std::int32_t y) const;
-    bool ptInXAxisArea(std::int32_t x, std::int32_t y) const;
+    // The bands of the picture laid out as `layout`, with a few pixels of tolerance.
+    bool ptInCaptionsArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const;
+    bool ptInGraphArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const;
+    bool ptInXAxisArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const;
 
-    /// Height of the graph band.
-    std::int64_t graphHeight() const;
+    /// Height of the graph band of the picture laid out as `layout`.
+    std::int64_t graphHeight(const MapLayout& layout) const;
     /// Height of the graph band for a project of that type and number of scenarios.
     std::int64_t graphHeightFor(PathwayType type, int scenarioCount) const;
 
@@ -159,14 +159,19 @@ public:
     /// credit line, captions, value axis and scenario rows, then the elements in three passes
     /// (silver, dimmed, coloured). `seriesIndex` is the tipping-time column shown in a
     /// time-based project; `highlightIndex` the list position of the element whose chain is
-    /// highlighted, or -1 (a position outside the list counts as none). Leaves every element's
-    /// x extent and overshoot as laid out for `seriesIndex`.
-    void drawPathwayOnCanvas(Surface& canvas, ElementsList& list, const ScenarioTable& scenarios,
-                             int seriesIndex, int highlightIndex);
+    /// highlighted, or -1 (a position outside the list counts as none).
+    void drawPathwayOnCanvas(Surface& canvas, const ElementsList& list,
+                             const ScenarioTable& scenarios, int seriesIndex,
+                             int highlightIndex) const;
+    /// The same painting from a layout of the list already at hand (layoutMap), so that a view
+    /// can paint and hit-test one and the same layout.
+    void drawPathwayOnCanvas(Surface& canvas, const ElementsList& list,
+                             const ScenarioTable& scenarios, const MapLayout& layout,
+                             int highlightIndex) const;
 
-    /// Text of a value-axis label for the current settings and the list last drawn or laid out
-    /// (which decides whether the axis carries years).
-    std::string axisValueText(double value) const;
+    /// Text of a value-axis label for the current settings in a project of type `type` (a
+    /// time-based project's axis carries years).
+    std::string axisValueText(double value, PathwayType type) const;
     /// A colour lightened towards white by dimmedPercentage percent.
     Color lightenedColor(Color color) const;
 
@@ -178,24 +183,28 @@ public:
 private:
     struct DrawContext;
 
-    std::int64_t axisTop() const;
+    std::int64_t axisTop(const MapLayout& layout) const;
     /// False when no row takes part (no current situation and no action starting from nothing).
-    bool startLineExtent(std::int32_t& top, std::int32_t& bottom) const;
+    static bool startLineExtent(const ElementsList& list, std::int32_t& top, std::int32_t& bottom);
+    /// elementExtent with the list-wide values looked up once.
+    ElementExtent elementExtent(const Element& e, int series, const Element* current,
+                                double startOfAll) const;
     std::int32_t paintedFontSize() const;
 
-    void drawCaptions(Surface& canvas) const;
-    void drawXAxis(Surface& canvas, const ScenarioTable& scenarios) const;
-    void drawPhase(DrawContext& dc);
+    void drawCaptions(Surface& canvas, const ElementsList& list) const;
+    void drawXAxis(Surface& canvas, const ScenarioTable& scenarios, const MapLayout& layout) const;
+    void drawPhase(DrawContext& dc) const;
     void drawStartLine(DrawContext& dc) const;
-    void drawElement(DrawContext& dc, Element& e) const;
-    void drawTransfer(DrawContext& dc, const Element& e, const Element& predecessor) const;
-    void drawStation(DrawContext& dc, const Element& e) const;
-    void drawSegment(DrawContext& dc, const Element& e, Color color) const;
-    void drawStripedSegment(DrawContext& dc, const Element& e, bool dimmed) const;
-    void drawTransferSegment(DrawContext& dc, const Element& e, const Element& predecessor,
-                             Color color) const;
-    void drawStripedTransfer(DrawContext& dc, const Element& e, const Element& predecessor,
-                             bool dimmed) const;
+    void drawElement(DrawContext& dc, const Element& e, int index) const;
+    void drawTransfer(DrawContext& dc, const Element& e, int index,
+                      const Element& predecessor) const;
+    void drawStation(DrawContext& dc, const Element& e, int index) const;
+    void drawSegment(DrawContext& dc, const Element& e, int index, Color color) const;
+    void drawStripedSegment(DrawContext& dc, const Element& e, int index, bool dimmed) const;
+    void drawTransferSegment(DrawContext& dc, const Element& e, int index,
+                             const Element& predecessor, Color color) const;
+    void drawStripedTransfer(DrawContext& dc, const Element& e, int index,
+                             const Element& predecessor, bool dimmed) const;
     void drawStripes(DrawContext& dc, const Element& colorsOf, bool dimmed, bool vertical,
                      std::int32_t fixed, std::int32_t from, std::int32_t to) const;
     Color dimmedLineColor(Color color) const;
@@ -207,7 +216,6 @@ private:
     std::int32_t m_rightMargin = 50;
     std::int32_t m_topMargin = 10;
     std::int32_t m_bottomMargin = 10;
-    std::int32_t m_xAxisHeight = 80;
     double m_minTippingPointValue = 0.0;
     double m_maxTippingPointValue = 100.0;
     std::int32_t m_yOffset = 5;
@@ -217,8 +225,6 @@ private:
     std::string m_xAxisTitle = "[no caption]";
     std::int32_t m_xAxisDecimalPlaces = 0;
     std::int32_t m_fontSize = 12;
-    ElementsList* m_elementsList = nullptr;
-    VoraZodaDrawingPhase m_drawingPhase = VoraZodaDrawingPhase::Grayed;
     Color m_dimmedColor = rgb(232, 232, 232);
     std::int32_t m_dimmedPercentage = 80;
     std::int32_t m_dimmedOption = 1;

@@ -97,15 +97,11 @@ public:
     bool dimmed() const { return m_dimmed; }
     void setDimmed(bool value);
 
-    // Map geometry; computed, never marks the list dirty.
-    std::int32_t xCoordStart() const { return m_xCoordStart; }
-    void setXCoordStart(std::int32_t x) { m_xCoordStart = x; }
-    std::int32_t xCoordEnd() const { return m_xCoordEnd; }
-    void setXCoordEnd(std::int32_t x) { m_xCoordEnd = x; }
+    /// The element's row on the map. Stored with the project, but setting it never marks the
+    /// list dirty: the automatic layout at start-up writes it too. The x extent is not the
+    /// element's; a drawing derives it (MapLayout).
     std::int32_t yCoord() const { return m_yCoord; }
     void setYCoord(std::int32_t y) { m_yCoord = y; }
-    std::int32_t overshoot() const { return m_overshoot; }
-    void setOvershoot(std::int32_t value) { m_overshoot = value; }
 
     ElementsList& elementsList() const { return *m_elementsList; }
 
@@ -157,9 +153,6 @@ private:
     double m_tippingPointValue = 0.0;
     Color m_myColor = 0;
     std::int32_t m_tweakX = 0;
-    std::int32_t m_xCoordStart = 0;
-    std::int32_t m_xCoordEnd = 0;
-    std::int32_t m_overshoot = 0;
     bool m_dimmed = false;
     std::vector<std::int32_t> m_tippingTimeValues;
     std::string m_caption;

@@ -3,18 +3,18 @@
 
 #include "app/dialogprovider.h"
 #include "app/widgetsupport.h"
+#include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
 #include "map/draghandle.h"
 #include "map/elementproperties.h"
 #include "map/mappicture.h"
 #include "map/pathwaygraphics.h"
 #include "map/propertiesgrid.h"
 #include "map/settingsform.h"
+#include "mapcommands.h"
 #include "mapexport.h"
 #include "project/filenames.h"
-#include "editsession.h"
-#include "edittext.h"
-#include "elementcommands.h"
-#include "mapcommands.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
 
@@ -210,8 +210,7 @@ void GraphicsFrame::setSession(EditSession* session)
     }
     m_session = session;
     if (m_session) {
-        connect(&m_session->notifier(), &Notifier::changed, this,
-                &GraphicsFrame::projectChanged);
+        connect(&m_session->notifier(), &Notifier::changed, this, &GraphicsFrame::projectChanged);
         connect(&m_session->selection(), &Selection::changed, this,
                 &GraphicsFrame::selectionChanged);
     }
@@ -283,9 +282,8 @@ void GraphicsFrame::edit(std::vector<FieldEdit> edits, int gesture)
     if (!element || !m_session)
         return;
     const QString text = editText(*element, edits);
-    if (auto* command =
-            SetElementFieldsCommand::create(*m_session, element->id(), std::move(edits), text,
-                                            gesture))
+    if (auto* command = SetElementFieldsCommand::create(*m_session, element->id(), std::move(edits),
+                                                        text, gesture))
         m_session->push(command);
 }
 
@@ -299,9 +297,8 @@ void GraphicsFrame::layoutMap()
 {
     if (!m_session)
         return;
-    // Laying out writes only derived extents, never what the project keeps.
-    Project& shown = const_cast<Project&>(m_session->project());
-    shown.graphics().layoutMap(shown.elements(), shown.scenarios(), seriesSelected());
+    m_layout = project()->graphics().layoutMap(project()->elements(), project()->scenarios(),
+                                               seriesSelected());
 }
 
 void GraphicsFrame::syncPictureSize()
@@ -327,16 +324,17 @@ void GraphicsFrame::drawGraph()
 
 void GraphicsFrame::placeHandles()
 {
-    const Element* element = selectedElement();
-    if (!element) {
+    const int index = selectedElementIndex();
+    if (index < 0) {
         m_rowHandle->hide();
         m_tippingHandle->hide();
         return;
     }
-    const auto row =
-        mapinteraction::rowHandlePosition(*element, m_rowHandle->width(), m_rowHandle->height());
-    const auto tipping = mapinteraction::tippingHandlePosition(*element, m_tippingHandle->width(),
-                                                               m_tippingHandle->height());
+    const ElementsList& list = project()->elements();
+    const auto row = mapinteraction::rowHandlePosition(list, m_layout, index, m_rowHandle->width(),
+                                                       m_rowHandle->height());
+    const auto tipping = mapinteraction::tippingHandlePosition(
+        list, m_layout, index, m_tippingHandle->width(), m_tippingHandle->height());
     m_rowHandle->move(row.x, row.y);
     m_tippingHandle->move(tipping.x, tipping.y);
     m_rowHandle->show();
@@ -350,10 +348,11 @@ void GraphicsFrame::paintMap(QPainter& painter)
     if (!m_session)
         return;
     ++m_paintCount;
+    // Painted from a fresh layout, which hit tests and handles then share.
+    layoutMap();
     QPainterSurface surface(painter);
-    Project& shown = const_cast<Project&>(m_session->project());
-    shown.graphics().drawPathwayOnCanvas(surface, shown.elements(), shown.scenarios(),
-                                         seriesSelected(), selectedElementIndex());
+    project()->graphics().drawPathwayOnCanvas(
+        surface, project()->elements(), project()->scenarios(), m_layout, selectedElementIndex());
 }
 
 void GraphicsFrame::commitEdits()
@@ -481,8 +480,8 @@ void GraphicsFrame::pictureReleased(QPoint position)
     if (m_session) {
         layoutMap();
         const ElementsList& list = project()->elements();
-        const std::vector<int> hits = mapinteraction::clickCandidates(project()->graphics(), list,
-                                                                      position.x(), position.y());
+        const std::vector<int> hits = mapinteraction::clickCandidates(
+            project()->graphics(), list, m_layout, position.x(), position.y());
         for (int index : hits)
             addElementItem(m_subSelection, list.elements(index));
         if (!hits.empty()) {
@@ -498,7 +497,7 @@ void GraphicsFrame::pictureDoubleClicked(QPoint position)
     if (!m_session)
         return;
     layoutMap();
-    if (project()->graphics().ptInXAxisArea(position.x(), position.y()))
+    if (project()->graphics().ptInXAxisArea(m_layout, position.x(), position.y()))
         settingsDialog();
 }
 
@@ -506,8 +505,9 @@ void GraphicsFrame::rowDragged(QPoint position)
 {
     if (!m_draggingRow || !selectedElement())
         return;
-    edit(mapinteraction::dragRow(m_rowDrag, position.y(), project()->graphics().drawingAreaHeight()),
-         m_gesture);
+    edit(
+        mapinteraction::dragRow(m_rowDrag, position.y(), project()->graphics().drawingAreaHeight()),
+        m_gesture);
 }
 
 void GraphicsFrame::tippingPointDragged(QPoint position)
@@ -640,22 +640,22 @@ void GraphicsFrame::userExport(QString& initialDir)
 void GraphicsFrame::savePngImage(const QString& fileName)
 {
     if (m_session)
-        saveMapPng(const_cast<Project&>(m_session->project()), toStdString(fileName),
-                   seriesSelected(), selectedElementIndex());
+        saveMapPng(m_session->project(), toStdString(fileName), seriesSelected(),
+                   selectedElementIndex());
 }
 
 void GraphicsFrame::saveEmfImage(const QString& fileName)
 {
     if (m_session)
-        saveMapEmf(const_cast<Project&>(m_session->project()), toStdString(fileName),
-                   seriesSelected(), selectedElementIndex());
+        saveMapEmf(m_session->project(), toStdString(fileName), seriesSelected(),
+                   selectedElementIndex());
 }
 
 void GraphicsFrame::saveSvgImage(const QString& fileName)
 {
     if (m_session)
-        saveMapSvg(const_cast<Project&>(m_session->project()), toStdString(fileName),
-                   seriesSelected(), selectedElementIndex());
+        saveMapSvg(m_session->project(), toStdString(fileName), seriesSelected(),
+                   selectedElementIndex());
 }
 
 } // namespace vantrel

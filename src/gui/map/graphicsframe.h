@@ -2,6 +2,7 @@
 #pragma once
 
 #include "map/mapinteraction.h"
+#include "map/maplayout.h"
 
 #include <QWidget>
 #include <functional>
@@ -90,8 +91,8 @@ private:
     /// Pushes the edits of the selected element as one step (nothing when they change nothing).
     void edit(std::vector<FieldEdit> edits, int gesture = 0);
     int selectedElementIndex() const;
-    /// Computes every element's x extent for the series shown, as painting does, so that hit
-    /// tests and handles agree with the picture even before it is painted.
+    /// Lays the map out for the series shown into m_layout, which painting, hit tests and
+    /// handles share, so that they agree with the picture even before it is painted.
     void layoutMap();
     void syncPictureSize();
     void placeHandles();
@@ -131,6 +132,7 @@ private:
     QListWidget* m_parents = nullptr;
     QListWidget* m_dependents = nullptr;
 
+    MapLayout m_layout;
     bool m_elementSelecting = false;
     bool m_draggingRow = false;
     bool m_draggingTippingPoint = false;
