@@ -5,6 +5,7 @@
 // same places into an image of the same size, so the drawing's own cost can be read off one run.
 // BM_DrawOnNullSurface is the core drawing alone, onto a surface that paints nothing, and
 // BM_LayoutMap the layout every drawing and hit test starts from.
+#include "benchprojects.h"
 #include "map/surface.h"
 #include "mapexport.h"
 #include "project/project.h"
@@ -22,55 +23,12 @@ using namespace vantrel;
 
 namespace {
 
-/// A project of `n` elements: a fifth actions starting from the current situation, the rest
-/// pathway elements continuing an earlier element into an action, one in five a combination.
-std::unique_ptr<Project> generate(int n)
-{
-    auto p = Project::newProject(PathwayType::ConditionBased, 2020);
-    ElementsList& list = p->elements();
-    Element* current = list.currentElement();
-    std::mt19937 random(42);
-    const auto uniform = [&](int lo, int hi) {
-        return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
-    std::vector<Element*> actions;
-    std::vector<Element*> all{current};
-    const int actionCount = std::max(2, n / 5);
-    for (int i = 0; i < actionCount && static_cast<int>(all.size()) < n; ++i) {
-        Element& a = list.addSimpleElement("Action " + std::to_string(i),
-                                           rgb(uniform(0, 255), uniform(0, 255), uniform(0, 255)),
-                                           uniform(15, 60), 0, 0, current, 0, 0);
-        actions.push_back(&a);
-        all.push_back(&a);
-    }
-    while (static_cast<int>(all.size()) < n) {
-        const Element& from =
-            *all[static_cast<std::size_t>(uniform(1, static_cast<int>(all.size()) - 1))];
-        const Element& into =
-            *actions[static_cast<std::size_t>(uniform(0, static_cast<int>(actions.size()) - 1))];
-        const double tipping = std::min(100.0, from.tippingPointValue() + uniform(5, 25));
-        Element& e = list.addCombinationElement("", tipping, from.id(), into.id());
-        e.setCombinationType(uniform(0, 4) == 0 ? CombinationType::Combine
-                                                : CombinationType::Sequence);
-        e.setDimmed(uniform(0, 9) == 0);
-        all.push_back(&e);
-    }
-    ScenarioTable& s = p->scenarios();
-    const int sc = s.addScenario("Rising", colors::Black);
-    s.setValue(sc, 2020, 0, true);
-    s.setValue(sc, 2100, 90, true);
-    s.interpolateScenario(sc);
-    s.setLastRowWithData(sc, s.calculateLastRowWithData(sc));
-    p->graphics().autoCalculateYCoordinates(list, s);
-    return p;
-}
-
 Project& fixture(int n)
 {
     static std::map<int, std::unique_ptr<Project>> projects;
     auto& p = projects[n];
     if (!p)
-        p = generate(n);
+        p = bench::generate(n);
     return *p;
 }
 

@@ -138,8 +138,7 @@ void InsertElementCommand::undo()
     announce(change);
 }
 
-RemoveElementCommand::RemoveElementCommand(EditSession& session, int position,
-                                           const QString& text)
+RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, const QString& text)
     : EditCommand(session, text), m_position(position),
       m_data(elementData(session.project().elements().elements(position)))
 {

@@ -44,8 +44,7 @@ private:
 /// Puts an element with its saved data at a list position; undo takes it out again.
 class InsertElementCommand : public EditCommand {
 public:
-    InsertElementCommand(EditSession& session, int position, ElementData data,
-                         const QString& text);
+    InsertElementCommand(EditSession& session, int position, ElementData data, const QString& text);
     void redo() override;
     void undo() override;
 

@@ -178,7 +178,8 @@ TEST(TippingPointDrag, TimeBasedStoresWholeYearsInTheShownColumnOnly)
         dikes.setTippingTimeValue(1, 60);
     }
     // A column the element does not have gives nothing to change.
-    EXPECT_FALSE(dragTippingPoint(dikes, project->graphics(), beginTippingDrag(dikes, 700, 5), 704));
+    EXPECT_FALSE(
+        dragTippingPoint(dikes, project->graphics(), beginTippingDrag(dikes, 700, 5), 704));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST(ProjectFileWriting, MatchesTheHandWrittenTimeBasedSection)
     XmlWriter xml;
     xml.textElement("Version", "1.0");
     list.writeToXml(xml);
-    EXPECT_FALSE(list.isDirty());
+    EXPECT_TRUE(list.isDirty()); // taking the section is not saving it
     expectSameBytes(readFile(dataPath("expected-timebased-section.pathway")), xml.document(),
                     "expected-timebased-section.pathway");
 }

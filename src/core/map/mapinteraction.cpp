@@ -108,20 +108,18 @@ TippingDrag beginTippingDrag(const Element& element, int mouseX, int series)
 std::optional<FieldEdit> dragTippingPoint(const Element& element, const PathwayGraphics& graphics,
                                           const TippingDrag& drag, int mouseX)
 {
-    const bool conditionBased =
-        element.elementsList().pathwayType() == PathwayType::ConditionBased;
+    const bool conditionBased = element.elementsList().pathwayType() == PathwayType::ConditionBased;
     if (!conditionBased && (drag.series < 0 || drag.series >= element.tippingTimeValuesLength()))
         return std::nullopt;
     double value = conditionBased ? drag.oldValue : drag.oldYear;
     if (mouseX != drag.startX) {
         // The value of the pixels moved, measured from the left edge of the graph band; the
         // mapping is linear, so any reference pixel gives the same step.
-        const std::int32_t edge = clampCoordinate(std::int64_t{graphics.leftMargin()} +
-                                                  graphics.titlesAreaWidth());
-        const double step =
-            graphics.tippingValueOfXCoordinate(
-                clampCoordinate(std::int64_t{edge} + mouseX - drag.startX)) -
-            graphics.tippingValueOfXCoordinate(edge);
+        const std::int32_t edge =
+            clampCoordinate(std::int64_t{graphics.leftMargin()} + graphics.titlesAreaWidth());
+        const double step = graphics.tippingValueOfXCoordinate(
+                                clampCoordinate(std::int64_t{edge} + mouseX - drag.startX)) -
+                            graphics.tippingValueOfXCoordinate(edge);
         if (!std::isfinite(step))
             return std::nullopt;
         value += step;

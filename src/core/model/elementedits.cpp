@@ -44,8 +44,7 @@ Element& ElementsList::insertElement(int position, const ElementData& d)
     e.m_tippingPointValue = d.tippingPointValue;
     // The element keeps one year per column of the list, whatever the data held.
     e.m_tippingTimeValues.assign(static_cast<std::size_t>(tippingTimeValuesCount()), 0);
-    for (std::size_t i = 0; i < e.m_tippingTimeValues.size() && i < d.tippingTimeValues.size();
-         ++i)
+    for (std::size_t i = 0; i < e.m_tippingTimeValues.size() && i < d.tippingTimeValues.size(); ++i)
         e.m_tippingTimeValues[i] = d.tippingTimeValues[i];
     e.m_predecessorId = d.predecessorId;
     e.m_combinationSecondId = d.combinationSecondId;

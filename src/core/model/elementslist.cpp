@@ -428,7 +428,7 @@ int ElementsList::primaryCount() const
     return m_primaryCount;
 }
 
-void ElementsList::writeToXml(XmlWriter& xml)
+void ElementsList::writeToXml(XmlWriter& xml) const
 {
     const bool timeBased = m_pathwayType == PathwayType::TimeBased;
     const int columns = tippingTimeValuesCount();
@@ -475,7 +475,6 @@ void ElementsList::writeToXml(XmlWriter& xml)
     }
     xml.textElement("CurrentElement", intToFileText(m_currentElementId));
     xml.endElement();
-    m_isDirty = false;
 }
 
 pugi::xml_node ElementsList::pathwaysSection(const XmlDocument& xml)

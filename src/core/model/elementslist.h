@@ -118,8 +118,9 @@ public:
     /// exactly, letter case included.
     static pugi::xml_node pathwaysSection(const XmlDocument& xml);
 
-    /// Appends the pathways section and clears the dirty flag.
-    void writeToXml(XmlWriter& xml);
+    /// Appends the pathways section. The dirty flag stays: whoever writes the file clears it once
+    /// the file is on disk.
+    void writeToXml(XmlWriter& xml) const;
     /// Replaces the contents with the pathways section, if the document has one. A colour text
     /// that is not a colour throws ConversionError, leaving the elements read before it. Values
     /// that had to be replaced or limited are noted in `log`.

@@ -7,11 +7,11 @@
 #include "app/elementcombobox.h"
 #include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
+#include "editsession.h"
 #include "map/graphicsframe.h"
 #include "map/settingsform.h"
 #include "mapexport.h"
 #include "project/filenames.h"
-#include "editsession.h"
 #include "project/project.h"
 #include "xml/readlog.h"
 
@@ -274,8 +274,9 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
     row->addWidget(m_buttonPages);
 
     m_selection = new ElementComboBox;
-    m_selection->setElementsSource(
-        [this]() -> const ElementsList* { return m_started ? &m_session->project().elements() : nullptr; });
+    m_selection->setElementsSource([this]() -> const ElementsList* {
+        return m_started ? &m_session->project().elements() : nullptr;
+    });
     connect(m_selection, &QComboBox::activated, this, &MainWindow::selectionPicked);
     row->addWidget(m_selection, 1);
 
@@ -575,8 +576,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // An edit still being typed counts as made: the question below must see it.
     m_graphics->commitEdits();
     m_closeForm->setFileName(m_pathwayFileName);
-    if (m_started && m_session->isModified() &&
-        m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
+    if (m_started && m_session->isModified() && m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
         event->ignore();
         return;
     }

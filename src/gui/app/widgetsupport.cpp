@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetsupport.h"
 
-
 namespace vantrel {
 
 QIcon bundledIcon(const QString& name)

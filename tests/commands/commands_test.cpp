@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every command of the edit layer, done, undone and redone, compared as the file it would save.
+#include "casename.h"
+#include "editsession.h"
+#include "elementcommands.h"
+#include "mapcommands.h"
+#include "project/project.h"
+#include "testsupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+std::unique_ptr<EditSession> openExample(const char* name)
+{
+    return std::make_unique<EditSession>(Project::open(test::examplePath(name).string()));
+}
+
+const Element& elementNamed(const EditSession& session, const std::string& caption)
+{
+    const ElementsList& list = session.project().elements();
+    for (int i = 0; i < list.count(); ++i)
+        if (list.elements(i).caption() == caption)
+            return list.elements(i);
+    throw std::runtime_error("no element " + caption);
+}
+
+QUndoCommand* setFields(EditSession& s, const std::string& caption, std::vector<FieldEdit> edits)
+{
+    return SetElementFieldsCommand::create(s, elementNamed(s, caption).id(), std::move(edits),
+                                           QStringLiteral("edit"));
+}
+
+struct CommandCase {
+    const char* name;
+    const char* example;
+    std::function<QUndoCommand*(EditSession&)> command;
+};
+
+class EveryCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(EveryCommand, IsUndoneAndRedoneToTheSameBytes)
+{
+    const CommandCase& c = GetParam();
+    auto session = openExample(c.example);
+    const std::string before = session->project().toFileBytes();
+    int announced = 0;
+    QObject::connect(&session->notifier(), &Notifier::changed,
+                     [&announced](const ProjectChange&) { ++announced; });
+
+    QUndoCommand* command = c.command(*session);
+    ASSERT_NE(command, nullptr);
+    session->push(command);
+    const std::string after = session->project().toFileBytes();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(session->isModified());
+    EXPECT_EQ(announced, 1);
+
+    session->undoStack().undo();
+    EXPECT_EQ(session->project().toFileBytes(), before);
+    EXPECT_FALSE(session->isModified());
+    EXPECT_FALSE(session->project().isModified());
+    EXPECT_EQ(announced, 2);
+
+    session->undoStack().redo();
+    EXPECT_EQ(session->project().toFileBytes(), after);
+    EXPECT_EQ(announced, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EveryCommand,
+    testing::Values(
+        CommandCase{"Rename", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(s, "Floating homes",
+                                         {{{ElementField::Caption, -1}, std::string("Homes")}});
+                    }},
+        CommandCase{"Recolour", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(s, "Floating homes",
+                                         {{{ElementField::MyColor, -1}, rgb(1, 2, 3)}});
+                    }},
+        CommandCase{"Dim", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(s, "Floating homes", {{{ElementField::Dimmed, -1}, true}});
+                    }},
+        CommandCase{"KindOfPathway", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(
+                            s, "Dikes with floating homes",
+                            {{{ElementField::Combination, -1}, CombinationType::Sequence}});
+                    }},
+        CommandCase{"ConditionValue", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(s, "Floating homes",
+                                         {{{ElementField::TippingPointValue, -1}, 0.61}});
+                    }},
+        CommandCase{"TippingYearOfOneColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        const Element& e = s.project().elements().elements(1);
+                        return SetElementFieldsCommand::create(
+                            s, e.id(),
+                            {{{ElementField::TippingTimeValue, 1},
+                              e.tippingTimeValue(1) + std::int32_t{3}}},
+                            QStringLiteral("edit"));
+                    }},
+        CommandCase{"RowDrag", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        const Element& e = elementNamed(s, "Floating homes");
+                        return setFields(s, "Floating homes",
+                                         {{{ElementField::TweakY, -1}, e.tweakY() + 30},
+                                          {{ElementField::YCoord, -1}, e.yCoord() + 30}});
+                    }},
+        CommandCase{"TweakLeft", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        const Element& e = elementNamed(s, "Dikes with floating homes");
+                        return setFields(s, "Dikes with floating homes",
+                                         {{{ElementField::TweakX, -1}, e.tweakX() - 1}});
+                    }},
+        CommandCase{"MapSettings", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        MapSettings settings = s.project().graphics().mapSettings();
+                        settings.leftMargin += 5;
+                        settings.xAxisTitle = "Rise";
+                        return new SetMapSettingsCommand(s, settings);
+                    }},
+        CommandCase{"InsertElement", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        ElementData data;
+                        data.id = s.project().elements().newId();
+                        data.caption = "Pumps";
+                        data.tippingPointValue = 0.7;
+                        return new InsertElementCommand(s, 2, data, QStringLiteral("Add Pumps"));
+                    }},
+        CommandCase{"RemoveElement", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        const ElementsList& list = s.project().elements();
+                        return new RemoveElementCommand(s, list.count() - 1,
+                                                        QStringLiteral("Delete"));
+                    }},
+        CommandCase{"ExchangeElements", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        return new ExchangeElementsCommand(s, 1, 2, QStringLiteral("Move up"));
+                    }}),
+    test::CaseName());
+
+TEST(FieldCommand, ThatChangesNothingIsNotMade)
+{
+    auto session = openExample("coastal-town.pathway");
+    const Element& e = elementNamed(*session, "Floating homes");
+    EXPECT_EQ(setFields(*session, "Floating homes", {{{ElementField::Caption, -1}, e.caption()}}),
+              nullptr);
+    EXPECT_EQ(SetElementFieldsCommand::create(*session, 12345, {{{ElementField::Dimmed, -1}, true}},
+                                              QStringLiteral("edit")),
+              nullptr);
+}
+
+TEST(Gesture, OfAHundredMovesIsOneStepAndOneThatReturnsIsNone)
+{
+    auto session = openExample("coastal-town.pathway");
+    const Element& e = elementNamed(*session, "Floating homes");
+    const std::int32_t id = e.id();
+    const std::int32_t row = e.yCoord();
+    const std::string before = session->project().toFileBytes();
+    const int drag = SetElementFieldsCommand::newGesture();
+    for (int move = 1; move <= 100; ++move)
+        if (auto* c = SetElementFieldsCommand::create(*session, id,
+                                                      {{{ElementField::YCoord, -1}, row + move}},
+                                                      QStringLiteral("Move"), drag))
+            session->push(c);
+    EXPECT_EQ(session->undoStack().count(), 1);
+    EXPECT_EQ(elementNamed(*session, "Floating homes").yCoord(), row + 100);
+    session->undoStack().undo();
+    EXPECT_EQ(session->project().toFileBytes(), before);
+
+    // A drag that ends where it began leaves nothing to undo.
+    session->undoStack().clear();
+    const int back = SetElementFieldsCommand::newGesture();
+    for (int y : {row + 5, row + 9, row})
+        if (auto* c = SetElementFieldsCommand::create(
+                *session, id, {{{ElementField::YCoord, -1}, y}}, QStringLiteral("Move"), back))
+            session->push(c);
+    EXPECT_EQ(session->undoStack().count(), 0);
+    EXPECT_FALSE(session->isModified());
+}
+
+TEST(Session, UndoingToTheSavedStateLeavesNothingToSaveAndUndoGoesOnAfterSaving)
+{
+    auto session = openExample("coastal-town.pathway");
+    test::TempDir dir;
+    const std::int32_t id = elementNamed(*session, "Floating homes").id();
+    const auto rename = [&](const char* caption) {
+        session->push(SetElementFieldsCommand::create(
+            *session, id, {{{ElementField::Caption, -1}, std::string(caption)}},
+            QStringLiteral("Rename")));
+    };
+    rename("A");
+    rename("B");
+    session->save(dir.file("plan.pathway").string());
+    EXPECT_FALSE(session->isModified());
+    session->undoStack().undo();
+    EXPECT_TRUE(session->isModified());
+    EXPECT_EQ(elementNamed(*session, "A").caption(), "A");
+    session->undoStack().redo();
+    EXPECT_FALSE(session->isModified());
+    EXPECT_FALSE(session->project().isModified());
+}
+
+TEST(Session, ReplacingTheProjectClearsTheHistoryAndTheSelection)
+{
+    auto session = openExample("coastal-town.pathway");
+    session->push(setFields(*session, "Floating homes", {{{ElementField::Dimmed, -1}, true}}));
+    session->selection().setId(3);
+    int replaced = 0;
+    QObject::connect(&session->notifier(), &Notifier::changed, [&](const ProjectChange& change) {
+        replaced += change.kind == ProjectChange::Kind::ProjectReplaced;
+    });
+    session->replaceProject(Project::newProject(PathwayType::TimeBased));
+    EXPECT_EQ(session->undoStack().count(), 0);
+    EXPECT_FALSE(session->isModified());
+    EXPECT_EQ(session->selection().id(), Selection::None);
+    EXPECT_EQ(replaced, 1);
+}
+
+} // namespace
+} // namespace vantrel
