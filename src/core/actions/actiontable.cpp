@@ -39,18 +39,6 @@ std::optional<double> cellNumber(const std::string& text)
     return value;
 }
 
-template <typename Get, typename Set>
-EditResult applyNumber(Element& element, const std::string& text, Get get, Set set)
-{
-    const auto value = cellNumber(text);
-    if (!value)
-        return EditResult::Refused;
-    if (*value == (element.*get)())
-        return EditResult::Unchanged;
-    (element.*set)(*value);
-    return EditResult::Changed;
-}
-
 } // namespace
 
 ColumnRef Layout::column(int gridColumn) const
@@ -427,50 +415,47 @@ bool isEditable(const Element& element, ColumnRef column)
     return false;
 }
 
-EditResult applyText(Element& element, ColumnRef column, const std::string& text)
+EditResult parseText(const Element& element, ColumnRef column, const std::string& text,
+                     FieldEdit& edit)
 {
     if (!isEditable(element, column))
         return EditResult::Refused;
+    const auto changedTo = [&](FieldRef ref, FieldValue value) {
+        if (fieldValue(element, ref) == value)
+            return EditResult::Unchanged;
+        edit = FieldEdit{ref, std::move(value)};
+        return EditResult::Changed;
+    };
+    const auto number = [&](ElementField field) {
+        const auto value = cellNumber(text);
+        if (!value)
+            return EditResult::Refused;
+        return changedTo({field, -1}, *value);
+    };
     switch (column.kind) {
     case Column::Caption:
-        if (text == element.caption())
-            return EditResult::Unchanged;
-        element.setCaption(text);
-        return EditResult::Changed;
-    case Column::Type: {
-        CombinationType type = CombinationType::None;
+        return changedTo({ElementField::Caption, -1}, text);
+    case Column::Type:
         if (text == CombineText)
-            type = CombinationType::Combine;
-        else if (text == SequenceText)
-            type = CombinationType::Sequence;
-        else
-            return EditResult::Refused;
-        if (type == element.combinationType())
-            return EditResult::Unchanged;
-        element.setCombinationType(type);
-        return EditResult::Changed;
-    }
+            return changedTo({ElementField::Combination, -1}, CombinationType::Combine);
+        if (text == SequenceText)
+            return changedTo({ElementField::Combination, -1}, CombinationType::Sequence);
+        return EditResult::Refused;
     case Column::TippingCondition:
-        return applyNumber(element, text, &Element::tippingPointValue,
-                           &Element::setTippingPointValue);
+        return number(ElementField::TippingPointValue);
     case Column::InitialCosts:
-        return applyNumber(element, text, &Element::initialCosts, &Element::setInitialCosts);
+        return number(ElementField::InitialCosts);
     case Column::TransferCosts:
-        return applyNumber(element, text, &Element::transferCosts, &Element::setTransferCosts);
+        return number(ElementField::TransferCosts);
     case Column::RecurrentCosts:
-        return applyNumber(element, text, &Element::storedRecurrentCosts,
-                           &Element::setRecurrentCosts);
+        return number(ElementField::RecurrentCosts);
     case Column::CoBenefits:
-        return applyNumber(element, text, &Element::coBenefits, &Element::setCoBenefits);
+        return number(ElementField::CoBenefits);
     case Column::TimeColumn: {
         const auto value = cellNumber(text);
         if (!value)
             return EditResult::Refused;
-        const std::int32_t year = roundHalfEven(*value);
-        if (year == element.tippingTimeValue(column.index))
-            return EditResult::Unchanged;
-        element.setTippingTimeValue(column.index, year);
-        return EditResult::Changed;
+        return changedTo({ElementField::TippingTimeValue, column.index}, roundHalfEven(*value));
     }
     case Column::Id:
     case Column::Color:
@@ -481,6 +466,15 @@ EditResult applyText(Element& element, ColumnRef column, const std::string& text
         break;
     }
     return EditResult::Refused;
+}
+
+EditResult applyText(Element& element, ColumnRef column, const std::string& text)
+{
+    FieldEdit edit;
+    const EditResult result = parseText(element, column, text, edit);
+    if (result == EditResult::Changed)
+        setFieldValue(element, edit.ref, edit.value);
+    return result;
 }
 
 } // namespace vantrel::actiontable

@@ -3,6 +3,7 @@
 
 #include "csv/csvwriter.h"
 #include "model/element.h"
+#include "model/elementedits.h"
 
 #include <optional>
 #include <string>
@@ -165,6 +166,11 @@ enum class EditResult {
     /// keeps its value.
     Refused,
 };
+
+/// What the text of an edited cell asks for, without changing the element: Changed with the
+/// field and value in `edit`, Unchanged or Refused as applyText decides.
+EditResult parseText(const Element& element, ColumnRef column, const std::string& text,
+                     FieldEdit& edit);
 
 /// Takes the text of an edited cell back into its element: the caption (compared letter case
 /// included), the kind of pathway ("Combine" or "Sequence", pathway elements), the costs, the
