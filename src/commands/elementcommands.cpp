@@ -138,6 +138,47 @@ void InsertElementCommand::undo()
     announce(change);
 }
 
+AddElementCommand::AddElementCommand(EditSession& session, Add add, const QString& text)
+    : EditCommand(session, text), m_add(std::move(add))
+{
+}
+
+void AddElementCommand::redo()
+{
+    ElementsList& list = project().elements();
+    if (m_add) {
+        // The first time, the core's own operation decides everything about the new element.
+        const Element* added = m_add(project());
+        m_add = nullptr;
+        if (!added) {
+            setObsolete(true);
+            return;
+        }
+        m_added = true;
+        m_position = list.indexOf(added);
+        m_data = elementData(*added);
+    } else if (m_added) {
+        list.insertElement(m_position, m_data);
+    }
+    if (!m_added)
+        return;
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsInserted;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
+void AddElementCommand::undo()
+{
+    if (!m_added)
+        return;
+    project().elements().removeElement(m_position);
+    ProjectChange change;
+    change.kind = ProjectChange::Kind::ElementsRemoved;
+    change.ids = {m_data.id};
+    announce(change);
+}
+
 RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, const QString& text)
     : EditCommand(session, text), m_position(position),
       m_data(elementData(session.project().elements().elements(position)))

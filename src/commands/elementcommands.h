@@ -5,6 +5,7 @@
 #include "model/elementedits.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vantrel {
@@ -50,6 +51,24 @@ public:
 
 private:
     int m_position;
+    ElementData m_data;
+};
+
+/// Adds an element through one of the core's add operations (which place it and give it its ID
+/// and row); undo takes it out and redo puts the same element back.
+class AddElementCommand : public EditCommand {
+public:
+    using Add = std::function<Element*(Project& project)>;
+    AddElementCommand(EditSession& session, Add add, const QString& text);
+    void redo() override;
+    void undo() override;
+    /// The added element's ID, once done; -1 when the operation added nothing.
+    std::int32_t elementId() const { return m_added ? m_data.id : -1; }
+
+private:
+    Add m_add;
+    bool m_added = false;
+    int m_position = -1;
     ElementData m_data;
 };
 

@@ -89,9 +89,10 @@ void ElementComboBox::setElementsSource(std::function<const ElementsList*()> sou
 const Element* ElementComboBox::elementAt(int index) const
 {
     const ElementsList* list = m_elements ? m_elements() : nullptr;
-    if (!list || index < 1 || index > list->count())
+    const int position = index - (m_offersNone ? 1 : 0);
+    if (!list || position < 0 || position >= list->count())
         return nullptr;
-    return &list->elements(index - 1);
+    return &list->elements(position);
 }
 
 void ElementComboBox::fill()
@@ -99,7 +100,8 @@ void ElementComboBox::fill()
     const QSignalBlocker blocker(this);
     const int index = currentIndex();
     clear();
-    addItem(noneText());
+    if (m_offersNone)
+        addItem(noneText());
     if (const ElementsList* list = m_elements ? m_elements() : nullptr) {
         QStringList captions;
         captions.reserve(list->count());
@@ -107,7 +109,7 @@ void ElementComboBox::fill()
             captions << toQString(list->elements(i).caption());
         addItems(captions);
     }
-    setCurrentIndex(index >= 0 && index < count() ? index : 0);
+    setCurrentIndex(index >= 0 && index < count() ? index : (count() > 0 ? 0 : -1));
 }
 
 void ElementComboBox::paintEvent(QPaintEvent*)

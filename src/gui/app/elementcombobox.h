@@ -21,6 +21,11 @@ public:
 
     /// The list whose elements the items stand for.
     void setElementsSource(std::function<const ElementsList*()> source);
+    /// Whether item 0 is "[none]" (the window's chooser) or the first element (the lists of
+    /// the add dialogs).
+    void setOffersNone(bool offersNone) { m_offersNone = offersNone; }
+    /// The item of the element at a list position.
+    int itemOf(int position) const { return position < 0 ? -1 : position + (m_offersNone ? 1 : 0); }
     /// The element of an item; none for "[none]" or an item beyond the list.
     const Element* elementAt(int index) const;
 
@@ -33,6 +38,7 @@ protected:
 
 private:
     std::function<const ElementsList*()> m_elements;
+    bool m_offersNone = true;
 };
 
 /// Paints one item: the swatch and caption of `element`, or `text` alone for none.

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTableView;
+
+namespace vantrel {
+
+class ActionTableModel;
+class DialogProvider;
+class EditSession;
+
+/// The action table screen: every element as a row, edited in place. The selection follows the
+/// window's; the colour of an action is chosen from its swatch cell; Ctrl+C copies the whole
+/// table for a spreadsheet.
+class ActionGridFrame : public QWidget {
+    Q_OBJECT
+public:
+    /// Width of the caption column at start-up.
+    static constexpr int CaptionColWidth = 500;
+
+    explicit ActionGridFrame(QWidget* parent = nullptr);
+    ~ActionGridFrame() override;
+
+    void setSession(EditSession* session, DialogProvider* dialogs);
+    void setDecimalSeparator(char separator);
+    /// Whether the cost columns are shown; their cells stay in the copy and the export.
+    void setCostsVisible(bool visible);
+
+    /// Copies every cell, header row included, as tab-separated text.
+    void copyEntireGrid();
+    /// Asks for a file and writes the table as CSV; `initialDir` comes in as the folder to start
+    /// in and goes out as the folder of the chosen file.
+    void userExport(QString& initialDir);
+    /// The bytes the export writes.
+    std::string csvBytes() const;
+
+    /// Takes an edit still being typed, so that nothing typed is lost.
+    void commitEdits();
+    /// Whether a cell is being edited (keys like Delete then belong to the editor).
+    bool isEditing() const;
+
+    QTableView* view() const { return m_view; }
+    ActionTableModel* model() const { return m_model; }
+
+private:
+    void applyColumnWidths();
+    void followSelection();
+    void currentChanged();
+    void cellClicked(const QModelIndex& index);
+
+    EditSession* m_session = nullptr;
+    DialogProvider* m_dialogs = nullptr;
+    ActionTableModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    bool m_costsVisible = false;
+    bool m_following = false;
+};
+
+} // namespace vantrel
