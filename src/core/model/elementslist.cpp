@@ -430,6 +430,12 @@ int ElementsList::primaryCount() const
 
 void ElementsList::writeToXml(XmlWriter& xml)
 {
+    writeSection(xml);
+    m_isDirty = false;
+}
+
+void ElementsList::writeSection(XmlWriter& xml) const
+{
     const bool timeBased = m_pathwayType == PathwayType::TimeBased;
     const int columns = tippingTimeValuesCount();
     xml.startElement(PathwaysSectionName);
@@ -475,7 +481,6 @@ void ElementsList::writeToXml(XmlWriter& xml)
     }
     xml.textElement("CurrentElement", intToFileText(m_currentElementId));
     xml.endElement();
-    m_isDirty = false;
 }
 
 pugi::xml_node ElementsList::pathwaysSection(const XmlDocument& xml)

@@ -120,6 +120,8 @@ public:
 
     /// Appends the pathways section and clears the dirty flag.
     void writeToXml(XmlWriter& xml);
+    /// Appends the pathways section; the dirty flag stays.
+    void writeSection(XmlWriter& xml) const;
     /// Replaces the contents with the pathways section, if the document has one. A colour text
     /// that is not a colour throws ConversionError, leaving the elements read before it. Values
     /// that had to be replaced or limited are noted in `log`.

@@ -128,18 +128,16 @@ void Project::setEndYear(std::int32_t year)
     m_scenarios.setUpScenarioGridFinalPhase(m_elements.pathwayType());
 }
 
-std::string Project::toFileBytes()
+std::string Project::toFileBytes() const
 {
     // About 650 bytes per element and 30 per defined scenario value; a little more is harmless.
     const std::size_t values = static_cast<std::size_t>(m_scenarios.scenarioCount()) *
                                static_cast<std::size_t>(m_scenarios.yearRowCount());
     XmlWriter xml(4096 + 700 * static_cast<std::size_t>(m_elements.count()) + 32 * values);
     xml.textElement("Version", "1.0");
-    // Writing the list section clears its flag, but taking the bytes is not saving them: the
-    // project counts as saved only once `save` has put them on disk.
-    const bool elementsDirty = m_elements.isDirty();
-    m_elements.writeToXml(xml);
-    m_elements.setIsDirty(elementsDirty);
+    // Taking the bytes is not saving them: the project counts as saved only once `save` has
+    // put them on disk.
+    m_elements.writeSection(xml);
     m_scenarios.writeToXml(xml);
     m_graphics.writeToXml(xml);
     writeActionsGridSection(xml, m_costCols);

@@ -39,7 +39,7 @@ public:
     static std::unique_ptr<Project> openBytes(std::string_view bytes, const std::string& name);
 
     /// The whole project as file bytes, sections in their fixed order; the dirty flags stay.
-    std::string toFileBytes();
+    std::string toFileBytes() const;
     /// Writes the project to `path` as writeFileAtomically does, then clears the dirty flags.
     /// Throws FileError("Cannot create file ...") and leaves the flags on failure.
     void save(const std::string& path);
