@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,7 +97,7 @@ private slots:
 
     void pngShowsWhatTheViewShows()
     {
-        ElementsList& list = m_window->project()->elements();
+        const ElementsList& list = m_window->project()->elements();
         m_window->setSelectedElement(&list.elements(3));
         m_window->graphicsFrame()->draw();
         QTemporaryDir out;
@@ -130,21 +131,22 @@ private slots:
         file.write("keep");
         file.close();
         m_dialogs->answerSave(out.filePath(QStringLiteral("map")), 0);
-        ModalScript script;
-        script.click(QStringLiteral("QMessageBox"), QStringLiteral("No"));
+        m_dialogs->answerQuestion(QMessageBox::No);
         triggerExport(*m_window);
-        QVERIFY(script.finished());
+        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(
+            m_dialogs->messages(),
+            QStringList{QStringLiteral("map.PNG already exists.\nDo you want to replace it?")});
         QCOMPARE(readAll(existing), QByteArray("keep"));
     }
 
     void writeFailureIsReported()
     {
         m_dialogs->answerSave(m_dir->filePath(QStringLiteral("missing/map.png")), 0);
-        ModalScript script;
-        script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         triggerExport(*m_window);
-        QVERIFY(script.finished());
-        QVERIFY(script.messages().first().contains(QStringLiteral("map.png")));
+        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY(m_dialogs->messages().first().contains(QStringLiteral("map.png")));
         QVERIFY(m_window->isEnabled());
     }
 

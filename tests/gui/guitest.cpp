@@ -2,6 +2,9 @@
 #include "guitest.h"
 
 #include "app/mainwindow.h"
+#include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
 #include "project/project.h"
 
 #include <QAbstractButton>
@@ -12,7 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 
@@ -117,76 +120,29 @@ QAbstractButton* findButton(QWidget* dialog, const QString& text)
     return nullptr;
 }
 
-ModalScript::ModalScript(int timeoutMs) : m_timeout(timeoutMs)
+void pressReturn(QDialog& dialog, QWidget* target)
 {
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-    m_timer.start();
+    dialog.show();
+    QWidget* receiver = target ? target : &dialog;
+    receiver->setFocus();
+    QTest::keyClick(receiver, Qt::Key_Return);
+    // Hidden again whether Return ended it or not, as it was before the run.
+    dialog.hide();
 }
 
-ModalScript::~ModalScript() = default;
-
-ModalScript& ModalScript::then(Match match, Action action)
+bool makeEdit(MainWindow& window, const std::string& caption)
 {
-    m_steps.push_back({std::move(match), std::move(action)});
-    return *this;
-}
-
-ModalScript& ModalScript::click(const QString& dialog, const QString& buttonText)
-{
-    return then([dialog](QWidget* w) { return isDialog(w, dialog); },
-                [buttonText](QWidget* w) {
-                    if (QAbstractButton* button = findButton(w, buttonText))
-                        button->click();
-                });
-}
-
-void ModalScript::poll()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (m_steps.empty() && !m_pending) {
-        // Every expected dialog is answered; one that comes up now is unexpected. Closing it
-        // after the timeout fails the test instead of leaving it blocked.
-        m_elapsed = modal && modal->isVisible() ? m_elapsed + m_timer.interval() : 0;
-        if (m_elapsed > m_timeout) {
-            m_timedOut = true;
-            m_elapsed = 0;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        }
-        return;
-    }
-    m_elapsed += m_timer.interval();
-    // Clicking a button that ends a dialog hides it at once, so the next poll sees whatever is
-    // on top then; a dialog that stays open may be acted on again by the next step.
-    if (!m_pending && modal && modal->isVisible() && m_steps.front().match(modal)) {
-        Step step = std::move(m_steps.front());
-        m_steps.pop_front();
-        m_elapsed = 0;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            m_messages << box->text();
-        // Acted on from the event loop, not from this timer: an action that opens another
-        // modal dialog blocks until it closes, and this timer must keep polling meanwhile.
-        m_pending = true;
-        QPointer<QWidget> target(modal);
-        QMetaObject::invokeMethod(
-            this,
-            [this, target, action = std::move(step.action)] {
-                m_pending = false;
-                if (target)
-                    action(target);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (m_elapsed > m_timeout) {
-        m_timedOut = true;
-        m_steps.clear();
-        m_pending = false;
-        m_elapsed = 0;
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-    }
+    EditSession* session = window.session();
+    if (!session || !window.project())
+        return false;
+    const Element& first = window.project()->elements().elements(0);
+    const std::vector<FieldEdit> edits{FieldEdit{{ElementField::Caption, -1}, caption}};
+    auto* command =
+        SetElementFieldsCommand::create(*session, first.id(), edits, editText(first, edits));
+    if (!command)
+        return false;
+    session->push(command);
+    return true;
 }
 
 QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& name)
@@ -205,6 +161,16 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button)
                           file.isEmpty() ? button
                                          : QStringLiteral("Open ") + QFileInfo(file).fileName());
     return window.startUp(file) && dialogs->allAnswered();
+}
+
+void useOffscreenWithoutDisplay()
+{
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void pinEnvironment()

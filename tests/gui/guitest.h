@@ -3,14 +3,13 @@
 
 #include "app/dialogprovider.h"
 
-#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -75,48 +74,19 @@ private:
     QStringList m_unexpected;
 };
 
-/// Answers modal dialogs as they come up, in the order given: each step waits until the active
-/// modal widget is one it recognises, then acts on it (usually clicks a button). A step that is
-/// never reached, or a dialog that comes up when no step expects it, is reported by
-/// `finished()`, and the dialog left open is closed so the test does not hang.
-class ModalScript : public QObject {
-    Q_OBJECT
-public:
-    using Match = std::function<bool(QWidget*)>;
-    using Action = std::function<void(QWidget*)>;
-
-    explicit ModalScript(int timeoutMs = 5000);
-    ~ModalScript() override;
-
-    ModalScript& then(Match match, Action action);
-    /// Clicks the button with this text in the modal widget with this object name or class.
-    ModalScript& click(const QString& dialog, const QString& buttonText);
-
-    /// Whether every step ran.
-    bool finished() const { return m_steps.empty() && !m_pending && !m_timedOut; }
-    /// The texts of the message boxes the script answered.
-    const QStringList& messages() const { return m_messages; }
-
-private:
-    void poll();
-
-    struct Step {
-        Match match;
-        Action action;
-    };
-    std::deque<Step> m_steps;
-    QTimer m_timer;
-    int m_elapsed = 0;
-    int m_timeout;
-    bool m_timedOut = false;
-    bool m_pending = false;
-    QStringList m_messages;
-};
-
-/// Whether a modal widget is the named dialog: its object name or its class name.
+/// Whether a widget is the named dialog: its object name or its class name.
 bool isDialog(QWidget* widget, const QString& name);
 /// The button of a dialog whose text (without "&") is `text`.
 QAbstractButton* findButton(QWidget* dialog, const QString& text);
+
+/// Presses Return in a dialog run by FakeDialogs, with the keyboard focus on `target` (the
+/// dialog itself when none): the dialog is shown for the moment, as its default button only
+/// answers Return when visible.
+void pressReturn(QDialog& dialog, QWidget* target = nullptr);
+
+/// One step on the window's history, as any view would make it: renames the first element (the
+/// current situation). Returns whether a step was pushed.
+bool makeEdit(MainWindow& window, const std::string& caption = "Now");
 
 /// Writes `project` into a fresh file of `dir` and returns its path.
 QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& name);

@@ -3,6 +3,7 @@
 // properties grid and the lists beside the map.
 #include "app/elementcombobox.h"
 #include "app/mainwindow.h"
+#include "editsession.h"
 #include "guitest.h"
 #include "map/draghandle.h"
 #include "map/graphicsframe.h"
@@ -10,9 +11,11 @@
 #include "map/propertiesgrid.h"
 #include "mapfixtures.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -35,7 +38,8 @@ struct MapWindow {
     }
 
     GraphicsFrame& frame() { return *window.graphicsFrame(); }
-    ElementsList& list() { return window.project()->elements(); }
+    const ElementsList& list() { return window.project()->elements(); }
+    QUndoStack& history() { return window.session()->undoStack(); }
     /// Where the end of an element's line lies in the series shown.
     int lineEnd(const Element& e)
     {
@@ -44,7 +48,7 @@ struct MapWindow {
             .layoutMap(project.elements(), project.scenarios(), frame().seriesSelected())
             .xCoordEnd(project.elements().indexOf(&e));
     }
-    Element& element(const char* caption)
+    const Element& element(const char* caption)
     {
         for (int i = 0; i < list().count(); ++i)
             if (list().elements(i).caption() == caption)
@@ -96,18 +100,6 @@ void dragHandle(DragHandle* handle, QPoint from, QPoint target, int steps = 1)
     }
     sendMouse(handle, QEvent::MouseButtonRelease, handle->mapFromParent(target), Qt::NoButton);
 }
-
-/// Counts the paintings of a widget.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 /// Opens the editor of a value cell by clicking it, types `text` and presses Return.
 void editCell(PropertiesGrid* grid, int row, const QString& text)
@@ -218,6 +210,7 @@ private slots:
         PropertiesGrid* grid = map.frame().propertiesGrid();
         QCOMPARE(grid->item(grid->rowOf(ep::Kind::YCoord), 1)->text(), QString::number(row));
         QVERIFY(map.list().isDirty());
+        QCOMPARE(map.history().count(), 1);
         // The handle follows the element.
         QCOMPARE(map.frame().rowHandle()->geometry().center().y(), row);
     }
@@ -253,19 +246,116 @@ private slots:
         QCOMPARE(map.frame().tippingHandle()->x(), map.lineEnd(dikes) - DragHandle::ShortSide / 2);
     }
 
-    void dragRepaintsOncePerFrame()
+    void rowDragIsOneStep_data()
     {
+        QTest::addColumn<QList<int>>("moves");
+        QTest::addColumn<int>("steps");
+        QList<int> down;
+        for (int i = 1; i <= 100; ++i)
+            down << 177 + i;
+        QTest::newRow("100 moves") << down << 1;
+        QTest::newRow("press and release without a move") << QList<int>{} << 0;
+        QTest::newRow("there and back") << (down + QList<int>{177}) << 0;
+    }
+    void rowDragIsOneStep()
+    {
+        QFETCH(QList<int>, moves);
+        QFETCH(int, steps);
         MapWindow map(conditionProject());
         map.select("Dikes");
-        QCoreApplication::processEvents();
-        PaintCounter counter;
-        map.frame().picture()->installEventFilter(&counter);
-        dragHandle(map.frame().rowHandle(), QPoint(284, 177), QPoint(284, 277), 100);
-        QCOMPARE(map.element("Dikes").yCoord(), 277);
-        QCOMPARE(counter.count, 0);
-        QTRY_COMPARE(counter.count, 1);
-        QTest::qWait(50);
-        QCOMPARE(counter.count, 1);
+        const Element& dikes = map.element("Dikes");
+        const int tweak = dikes.tweakY();
+        DragHandle* handle = map.frame().rowHandle();
+        const QPoint start(284, 177);
+        sendMouse(handle, QEvent::MouseButtonPress, handle->mapFromParent(start), Qt::LeftButton);
+        QPoint at = start;
+        for (int y : moves) {
+            at = QPoint(284, y);
+            sendMouse(handle, QEvent::MouseMove, handle->mapFromParent(at), Qt::LeftButton);
+        }
+        sendMouse(handle, QEvent::MouseButtonRelease, handle->mapFromParent(at), Qt::NoButton);
+        QCOMPARE(map.history().count(), steps);
+        QCOMPARE(map.window.session()->isModified(), steps > 0);
+        if (steps == 0) {
+            QCOMPARE(dikes.yCoord(), 177);
+            QCOMPARE(dikes.tweakY(), tweak);
+            return;
+        }
+        QCOMPARE(map.history().undoText(), QStringLiteral("Move Dikes"));
+        QCOMPARE(dikes.yCoord(), 277);
+        map.history().undo();
+        QCOMPARE(dikes.yCoord(), 177);
+        QCOMPARE(dikes.tweakY(), tweak);
+        QVERIFY(!map.window.session()->isModified());
+        QCOMPARE(map.frame().rowHandle()->geometry().center().y(), 177);
+        map.history().redo();
+        QCOMPARE(dikes.yCoord(), 277);
+        QCOMPARE(dikes.tweakY(), tweak + 100);
+    }
+
+    void oneStepRepaintsTheMapOnce_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("row drag of 100 moves") << "drag";
+        QTest::newRow("undo") << "undo";
+    }
+    void oneStepRepaintsTheMapOnce()
+    {
+        QFETCH(QString, step);
+        MapWindow map(conditionProject());
+        QVERIFY(map.exposed);
+        map.select("Dikes");
+        if (step == QStringLiteral("undo"))
+            QVERIFY(makeEdit(map.window));
+        QApplication::processEvents();
+        const int before = map.frame().paintCount();
+        if (step == QStringLiteral("rename")) {
+            QVERIFY(makeEdit(map.window));
+        } else if (step == QStringLiteral("drag")) {
+            dragHandle(map.frame().rowHandle(), QPoint(284, 177), QPoint(284, 277), 100);
+            QCOMPARE(map.element("Dikes").yCoord(), 277);
+        } else {
+            map.history().undo();
+        }
+        // Painting waits for the next frame, however many changes came before it.
+        QCOMPARE(map.frame().paintCount(), before);
+        QApplication::processEvents();
+        QCOMPARE(map.frame().paintCount(), before + 1);
+        QApplication::processEvents();
+        QCOMPARE(map.frame().paintCount(), before + 1);
+    }
+
+    void undoAndRedoKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    }
+    void undoAndRedoKeys()
+    {
+        QFETCH(QKeySequence, redo);
+        MapWindow map(conditionProject());
+        map.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&map.window));
+        map.select("Dikes");
+        map.frame().findChild<QToolButton*>(QStringLiteral("tweakUpActionButton"))->click();
+        QCOMPARE(map.element("Dikes").yCoord(), 176);
+        auto* undo = map.window.findChild<QAction*>(QStringLiteral("undoAction"));
+        auto* redoAction = map.window.findChild<QAction*>(QStringLiteral("redoAction"));
+        QVERIFY(undo->toolTip().startsWith(QStringLiteral("Undo ")));
+        QCOMPARE(undo->toolTip(), QStringLiteral("Undo Move Dikes (%1)")
+                                      .arg(undo->shortcut().toString(QKeySequence::NativeText)));
+
+        QTest::keySequence(&map.window, QKeySequence(QKeySequence::Undo));
+        QCOMPARE(map.element("Dikes").yCoord(), 177);
+        QVERIFY(!map.window.session()->isModified());
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(redoAction->toolTip().startsWith(QStringLiteral("Redo Move Dikes")));
+
+        QTest::keySequence(&map.window, redo);
+        QCOMPARE(map.element("Dikes").yCoord(), 176);
+        QVERIFY(map.window.session()->isModified());
     }
 
     void tweakButtons_data()
@@ -301,14 +391,13 @@ private slots:
         const Element& e = map.element(caption.constData());
         const int row = e.yCoord();
         const int tweakX = e.tweakX();
-        QSignalSpy changed(&map.frame(), &GraphicsFrame::gridValuesChanged);
         auto* tool = map.frame().findChild<QToolButton*>(button);
         QCOMPARE(tool->isEnabled(), enabled);
         QVERIFY(!tool->toolTip().isEmpty());
         QTest::mouseClick(tool, Qt::LeftButton);
         QCOMPARE(e.yCoord(), row + dy);
         QCOMPARE(e.tweakX(), tweakX + dx);
-        QCOMPARE(changed.count(), enabled ? 1 : 0);
+        QCOMPARE(map.history().count(), enabled ? 1 : 0);
         QCOMPARE(map.list().isDirty(), enabled);
     }
 
@@ -337,15 +426,15 @@ private slots:
         QFETCH(QString, shown);
         MapWindow map(conditionProject());
         map.select("Dikes");
-        QSignalSpy spy(&map.frame(), &GraphicsFrame::gridValuesChanged);
         PropertiesGrid* grid = map.frame().propertiesGrid();
         const int row = grid->rowOf(static_cast<ep::Kind>(kind));
-        ModalScript script(300);
-        if (text == QStringLiteral("abc"))
-            script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         editCell(grid, row, text);
-        QTRY_VERIFY(script.finished() || text != QStringLiteral("abc"));
-        QCOMPARE(spy.count(), changed ? 1 : 0);
+        // The refusal is shown once the editor has closed.
+        QCoreApplication::processEvents();
+        QCOMPARE(map.dialogs.messages(), text == QStringLiteral("abc")
+                                             ? QStringList{"'abc' is not a valid number"}
+                                             : QStringList{});
+        QCOMPARE(map.history().count(), changed ? 1 : 0);
         QCOMPARE(map.list().isDirty(), changed);
         QCOMPARE(grid->item(row, 1)->text(), shown);
         if (changed && kind == static_cast<int>(ep::Kind::Caption))
@@ -356,26 +445,28 @@ private slots:
     {
         MapWindow map(conditionProject());
         map.select("Dikes");
-        map.list().setIsDirty(false);
-        QSignalSpy spy(&map.frame(), &GraphicsFrame::gridValuesChanged);
         PropertiesGrid* grid = map.frame().propertiesGrid();
         QTableWidgetItem* row = grid->item(grid->rowOf(ep::Kind::YCoord), 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(row).center());
         auto* spin = grid->findChild<QSpinBox*>(QStringLiteral("propertyEditor"));
         QVERIFY(spin);
+        const QPointer<QSpinBox> editor(spin);
         QTest::keyClick(spin, Qt::Key_Up);
         QCOMPARE(map.element("Dikes").yCoord(), 178);
-        QVERIFY(map.list().isDirty());
+        QCOMPARE(map.history().count(), 1);
         QCOMPARE(map.frame().rowHandle()->geometry().center().y(), 178);
-        QCOMPARE(spy.count(), 0);
+        // The editor stays open for the next step.
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(map.element("Dikes").yCoord(), 179);
     }
 
     void rowBeyondTheSpinRangeIsKeptWhenLeftAlone()
     {
-        MapWindow map(conditionProject());
-        map.element("Dikes").setYCoord(2500);
+        auto project = conditionProject();
+        project->elements().elements(1).setYCoord(2500);
+        MapWindow map(std::move(project));
         map.select("Dikes");
-        map.list().setIsDirty(false);
         PropertiesGrid* grid = map.frame().propertiesGrid();
         QTableWidgetItem* row = grid->item(grid->rowOf(ep::Kind::YCoord), 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(row).center());
@@ -384,7 +475,7 @@ private slots:
         QCOMPARE(spin->value(), 2500);
         grid->commitOpenEditor();
         QCOMPARE(map.element("Dikes").yCoord(), 2500);
-        QVERIFY(!map.list().isDirty());
+        QCOMPARE(map.history().count(), 0);
     }
 
     void typeChoice()
@@ -406,11 +497,11 @@ private slots:
     {
         MapWindow map(conditionProject());
         map.select("Barrier");
-        QSignalSpy spy(&map.frame(), &GraphicsFrame::gridValuesChanged);
         PropertiesGrid* grid = map.frame().propertiesGrid();
         grid->item(grid->rowOf(ep::Kind::Dimmed), 1)->setCheckState(Qt::Checked);
         QVERIFY(map.element("Barrier").dimmed());
-        QCOMPARE(spy.count(), 1);
+        QCOMPARE(map.history().count(), 1);
+        QCOMPARE(map.history().undoText(), QStringLiteral("Dim Barrier"));
     }
 
     void colorRow_data()
@@ -448,12 +539,11 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(bool, opens);
         MapWindow map(conditionProject());
-        ModalScript script(300);
-        script.click(QStringLiteral("settingsForm"), QStringLiteral("Cancel"));
+        if (opens)
+            map.dialogs.answerDialog(QStringLiteral("settingsForm"), QStringLiteral("Cancel"));
         QTest::mouseDClick(map.frame().picture(), Qt::LeftButton, {}, point);
-        QTRY_VERIFY(script.finished() || !opens);
-        QTest::qWait(opens ? 0 : 400);
-        QCOMPARE(script.finished(), opens);
+        QVERIFY2(map.dialogs.allAnswered(), qPrintable(map.dialogs.unexpected().join(", ")));
+        QCOMPARE(map.history().count(), 0);
     }
 
 private:

@@ -2,6 +2,7 @@
 // The save command, the window title and the question asked when the window closes.
 #include "app/closeform.h"
 #include "app/mainwindow.h"
+#include "editsession.h"
 #include "guitest.h"
 #include "map/graphicsframe.h"
 #include "map/propertiesgrid.h"
@@ -13,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,10 +28,15 @@ void triggerSave(MainWindow& window)
     window.findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
 }
 
-/// Any edit: the elements list gets a change.
-void edit(MainWindow& window)
+void triggerUndo(MainWindow& window)
 {
-    window.project()->elements().elements(0).setCaption("Now");
+    window.findChild<QAction*>(QStringLiteral("undoAction"))->trigger();
+}
+
+/// Any edit: one step on the window's history.
+void edit(MainWindow& window, const std::string& caption = "Now")
+{
+    QVERIFY(makeEdit(window, caption));
 }
 
 } // namespace
@@ -60,14 +67,12 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("plan.pathway"));
         m_dialogs->answerSave(path);
         m_dialogs->answerSave(path);
-        ModalScript script;
-        script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"))
-            .click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         triggerSave(*m_window);
         triggerSave(*m_window);
-        QVERIFY(script.finished());
-        QCOMPARE(script.messages().first(), path + QStringLiteral(" saved"));
+        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(m_dialogs->messages(), QStringList(2, path + QStringLiteral(" saved")));
         QVERIFY(QFile::exists(path));
+        QVERIFY(!m_window->session()->isModified());
         QVERIFY(!m_window->project()->isModified());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel [%1]").arg(path));
         // A project never saved starts with an empty name; afterwards the dialog shows its file.
@@ -82,7 +87,8 @@ private slots:
             startWindow(*m_window, {}, QStringLiteral("Start with empty Pathway (Time based)")));
         edit(*m_window);
         triggerSave(*m_window);
-        QVERIFY(m_window->project()->isModified());
+        QVERIFY(m_window->session()->isModified());
+        QVERIFY(m_dialogs->messages().isEmpty());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
     }
 
@@ -92,12 +98,10 @@ private slots:
             startWindow(*m_window, {}, QStringLiteral("Start with empty Pathway (Time based)")));
         edit(*m_window);
         m_dialogs->answerSave(m_dir->filePath(QStringLiteral("missing/plan.pathway")));
-        ModalScript script;
-        script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         triggerSave(*m_window);
-        QVERIFY(script.finished());
-        QVERIFY(script.messages().first().startsWith(QStringLiteral("Cannot create file")));
-        QVERIFY(m_window->project()->isModified());
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY(m_dialogs->messages().first().startsWith(QStringLiteral("Cannot create file")));
+        QVERIFY(m_window->session()->isModified());
         QVERIFY(m_window->pathwayFileName().isEmpty());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
     }
@@ -114,14 +118,58 @@ private slots:
         auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("propertyEditor"));
         QVERIFY(editor);
         editor->setText(QStringLiteral("Typed, not confirmed"));
-        ModalScript script;
-        script.click(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
+        m_dialogs->answerDialog(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
         QVERIFY(!m_window->close());
-        QVERIFY(script.finished());
+        QVERIFY(m_dialogs->allAnswered());
         QCOMPARE(m_window->project()->elements().elements(0).caption(),
                  std::string("Typed, not confirmed"));
         QCOMPARE(m_window->closeForm()->findChild<QLabel*>(QStringLiteral("reasonLabel"))->text(),
                  QStringLiteral("This new project has unsaved changes."));
+    }
+
+    void undoBackToTheSavedStateLeavesNothingToSave()
+    {
+        auto project = Project::newProject(PathwayType::ConditionBased, 2020);
+        QVERIFY(startWindow(*m_window,
+                            saveFixture(*project, *m_dir, QStringLiteral("project.pathway"))));
+        edit(*m_window);
+        edit(*m_window, "Later");
+        QVERIFY(m_window->session()->isModified());
+        triggerUndo(*m_window);
+        triggerUndo(*m_window);
+        QVERIFY(!m_window->session()->isModified());
+        QVERIFY(!m_window->project()->isModified());
+        // No answer queued: the close dialog must not come up.
+        QVERIFY(m_window->close());
+        QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
+    }
+
+    void undoAfterSavingMakesTheProjectModifiedAgain()
+    {
+        QVERIFY(startWindow(*m_window, {},
+                            QStringLiteral("Start with empty Pathway (Condition based)")));
+        const std::string original = m_window->project()->elements().elements(0).caption();
+        edit(*m_window);
+        const QString path = m_dir->filePath(QStringLiteral("plan.pathway"));
+        m_dialogs->answerSave(path);
+        triggerSave(*m_window);
+        QVERIFY(!m_window->session()->isModified());
+
+        triggerUndo(*m_window);
+        QCOMPARE(m_window->project()->elements().elements(0).caption(), original);
+        QVERIFY(m_window->session()->isModified());
+        QVERIFY(m_window->project()->isModified());
+        QCOMPARE(
+            Project::open(QFile::encodeName(path).toStdString())->elements().elements(0).caption(),
+            std::string("Now"));
+        m_dialogs->answerDialog(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
+        QVERIFY(!m_window->close());
+
+        // Redo comes back to what the file holds.
+        m_window->findChild<QAction*>(QStringLiteral("redoAction"))->trigger();
+        QVERIFY(!m_window->session()->isModified());
+        QVERIFY(m_window->close());
+        QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
     }
 
     void titleShortensLongPaths()
@@ -141,42 +189,49 @@ private slots:
     {
         QTest::addColumn<bool>("hasFile");
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<QStringList>("answers");
+        // The buttons clicked in one run of the close dialog; none when it must not come up.
+        QTest::addColumn<QStringList>("clicks");
+        // The answer to "continue to exit?", when it is asked.
+        QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("saveAs");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("savedTo");
-        const QString cancel = QStringLiteral("closeForm|Cancel exit");
-        const QString exit = QStringLiteral("closeForm|Exit without save");
-        const QString saveAs = QStringLiteral("closeForm|Save Pathway As...");
+        QTest::addColumn<int>("messages");
+        const QString cancel = QStringLiteral("Cancel exit");
+        const QString exit = QStringLiteral("Exit without save");
+        const QString saveAs = QStringLiteral("Save Pathway As...");
+        const int none = QMessageBox::NoButton;
         QTest::newRow("unchanged closes without asking")
-            << true << false << QStringList{} << QString() << true << QString();
+            << true << false << QStringList{} << none << QString() << true << QString() << 0;
         QTest::newRow("Cancel exit")
-            << true << true << QStringList{cancel} << QString() << false << QString();
+            << true << true << QStringList{cancel} << none << QString() << false << QString() << 0;
         QTest::newRow("Exit without save, confirmed")
-            << false << true << QStringList{exit, "QMessageBox|OK"} << QString() << true
-            << QString();
+            << false << true << QStringList{exit} << int(QMessageBox::Ok) << QString() << true
+            << QString() << 1;
         QTest::newRow("Exit without save, then Cancel keeps asking")
-            << false << true << QStringList{exit, "QMessageBox|Cancel", cancel} << QString()
-            << false << QString();
-        QTest::newRow("Save Pathway File")
-            << true << true << QStringList{"closeForm|Save Pathway File"} << QString() << true
-            << "project.pathway";
-        QTest::newRow("Save Pathway As...")
-            << false << true << QStringList{saveAs} << "other.pathway" << true << "other.pathway";
+            << false << true << QStringList{exit, cancel} << int(QMessageBox::Cancel) << QString()
+            << false << QString() << 1;
+        QTest::newRow("Save Pathway File") << true << true << QStringList{"Save Pathway File"}
+                                           << none << QString() << true << "project.pathway" << 0;
+        QTest::newRow("Save Pathway As...") << false << true << QStringList{saveAs} << none
+                                            << "other.pathway" << true << "other.pathway" << 0;
         QTest::newRow("Save Pathway As... cancelled keeps asking")
-            << false << true << QStringList{saveAs, cancel} << QString() << false << QString();
+            << false << true << QStringList{saveAs, cancel} << none << QString() << false
+            << QString() << 0;
         QTest::newRow("failed save keeps asking")
-            << false << true << QStringList{saveAs, "QMessageBox|OK", cancel}
-            << "missing/other.pathway" << false << QString();
+            << false << true << QStringList{saveAs, cancel} << none << "missing/other.pathway"
+            << false << QString() << 1;
     }
     void closeQuery()
     {
         QFETCH(bool, hasFile);
         QFETCH(bool, edited);
-        QFETCH(QStringList, answers);
+        QFETCH(QStringList, clicks);
+        QFETCH(int, answer);
         QFETCH(QString, saveAs);
         QFETCH(bool, closes);
         QFETCH(QString, savedTo);
+        QFETCH(int, messages);
         const QString file = m_dir->filePath(QStringLiteral("project.pathway"));
         if (hasFile) {
             auto project = Project::newProject(PathwayType::ConditionBased, 2020);
@@ -191,28 +246,37 @@ private slots:
             edit(*m_window);
         if (!saveAs.isEmpty())
             m_dialogs->answerSave(m_dir->filePath(saveAs));
+        if (answer != QMessageBox::NoButton)
+            m_dialogs->answerQuestion(static_cast<QMessageBox::StandardButton>(answer));
 
         bool saveFileEnabled = false;
-        ModalScript script;
-        for (const QString& answer : answers) {
-            const QString dialog = answer.section(QLatin1Char('|'), 0, 0);
-            const QString button = answer.section(QLatin1Char('|'), 1);
-            script.then([dialog](QWidget* w) { return isDialog(w, dialog); },
-                        [&saveFileEnabled, button](QWidget* w) {
-                            if (w->objectName() == QStringLiteral("closeForm"))
-                                saveFileEnabled =
-                                    findButton(w, QStringLiteral("Save Pathway File"))->isEnabled();
-                            findButton(w, button)->click();
-                        });
-        }
+        // Every click but the last leaves the dialog open; the last one ends it.
+        QStringList endedBy;
+        if (!clicks.isEmpty())
+            m_dialogs->answerDialog(QStringLiteral("closeForm"), [&](QDialog& dialog) {
+                saveFileEnabled =
+                    findButton(&dialog, QStringLiteral("Save Pathway File"))->isEnabled();
+                for (const QString& button : clicks) {
+                    const auto watch = QObject::connect(&dialog, &QDialog::finished,
+                                                        [&endedBy, button] { endedBy << button; });
+                    findButton(&dialog, button)->click();
+                    QObject::disconnect(watch);
+                    if (!endedBy.isEmpty())
+                        break;
+                }
+            });
         QCOMPARE(m_window->close(), closes);
-        QVERIFY(script.finished());
-        if (!answers.isEmpty())
+        QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
+        QCOMPARE(m_dialogs->messages().size(), messages);
+        if (!clicks.isEmpty()) {
             QCOMPARE(saveFileEnabled, hasFile);
+            QCOMPARE(endedBy, QStringList{clicks.last()});
+        }
         if (!savedTo.isEmpty()) {
             auto reopened =
                 Project::open(QFile::encodeName(m_dir->filePath(savedTo)).toStdString());
             QCOMPARE(reopened->elements().elements(0).caption(), std::string("Now"));
+            QVERIFY(!m_window->session()->isModified());
         }
     }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
                     QPoint((layout.xCoordStart(i) + layout.xCoordEnd(i)) / 2, e.yCoord()));
         }
     }
-    QTest::qWait(200);
+    QApplication::processEvents();
     if (!window.grab().save(args.at(2))) {
         QTextStream(stderr) << "Could not write " << args.at(2) << "\n";
         return 1;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map settings dialog on its own, and run from the main window's settings command.
 #include "app/mainwindow.h"
+#include "editsession.h"
 #include "guitest.h"
 #include "map/graphicsframe.h"
 #include "map/mappicture.h"
 #include "map/settingsform.h"
+#include "mapcommands.h"
 #include "project/project.h"
 
 #include <QAction>
@@ -63,7 +65,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, resetValue);
-        SettingsForm form;
+        FakeDialogs dialogs;
+        SettingsForm form(dialogs);
         for (const char* spinName : spinNames)
             spin(&form, QString::fromLatin1(spinName))->setValue(7);
         QTest::mouseClick(form.findChild<QPushButton*>(name + QStringLiteral("ResetButton")),
@@ -77,7 +80,8 @@ private slots:
 
     void axisCheckBoxEnablesCaptionAndTicks()
     {
-        SettingsForm form;
+        FakeDialogs dialogs;
+        SettingsForm form(dialogs);
         form.show();
         auto* axis = form.findChild<QCheckBox*>(QStringLiteral("showXAxisCheckBox"));
         auto* caption = form.findChild<QLineEdit*>(QStringLiteral("xAxisCaptionEdit"));
@@ -103,7 +107,8 @@ private slots:
         QFETCH(bool, fixed);
         QFETCH(int, places);
         QFETCH(int, expected);
-        SettingsForm form;
+        FakeDialogs dialogs;
+        SettingsForm form(dialogs);
         form.show();
         form.setXAxisDecimalPlaces(fixed ? -1 : 3);
         auto* radio = form.findChild<QRadioButton*>(fixed ? QStringLiteral("fixedDecimalsRadio")
@@ -123,24 +128,23 @@ private slots:
         QVERIFY(
             startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
         // Values the editors cannot show as they are: many decimals, beyond their ranges.
-        PathwayGraphics& g = window.project()->graphics();
-        g.setMinTippingPointValue(0.125);
-        g.setMaxTippingPointValue(1.0 / 3);
-        g.setTicksXAxis(50);
-        g.setFontSize(30);
+        MapSettings odd = window.project()->graphics().mapSettings();
+        odd.minTippingPointValue = 0.125;
+        odd.maxTippingPointValue = 1.0 / 3;
+        odd.ticksXAxis = 50;
+        odd.fontSize = 30;
+        EditSession& session = *window.session();
+        session.push(new SetMapSettingsCommand(session, odd));
         const std::string before = window.project()->toFileBytes();
-        ModalScript script;
-        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("settingsForm")); },
-                    [](QWidget* w) {
-                        auto* caption =
-                            w->findChild<QLineEdit*>(QStringLiteral("xAxisCaptionEdit"));
-                        caption->setFocus();
-                        caption->selectAll();
-                        QTest::keyClicks(caption, QStringLiteral("Sea level"));
-                        QTest::keyClick(caption, Qt::Key_Return);
-                    });
+        dialogs.answerDialog(QStringLiteral("settingsForm"), [](QDialog& dialog) {
+            auto* caption = dialog.findChild<QLineEdit*>(QStringLiteral("xAxisCaptionEdit"));
+            caption->selectAll();
+            QTest::keyClicks(caption, QStringLiteral("Sea level"));
+            pressReturn(dialog, caption);
+        });
         triggerSettings(window);
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(session.undoStack().count(), 2);
         std::string expected = before;
         const std::string oldTitle = "<xaxistitle>[no caption]</xaxistitle>";
         expected.replace(expected.find(oldTitle), oldTitle.size(),
@@ -150,7 +154,8 @@ private slots:
 
     void boundsShowTheirOwnPrecision()
     {
-        SettingsForm form;
+        FakeDialogs dialogs;
+        SettingsForm form(dialogs);
         MapSettings settings;
         settings.minTippingPointValue = 0.125;
         form.setSettings(settings);
@@ -160,15 +165,13 @@ private slots:
 
     void maximumAtOrBelowMinimumIsRefused()
     {
-        SettingsForm form;
+        FakeDialogs dialogs;
+        SettingsForm form(dialogs);
         form.setSettings(MapSettings{});
         form.setMaxTippingPoint(0);
-        ModalScript script;
-        script.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         form.accept();
-        QVERIFY(script.finished());
-        QCOMPARE(script.messages().first(),
-                 QStringLiteral("The maximum must be greater than the minimum."));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("The maximum must be greater than the minimum.")});
         QCOMPARE(form.result(), int(QDialog::Rejected));
         form.setMaxTippingPoint(5);
         form.accept();
@@ -181,30 +184,29 @@ private slots:
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         QVERIFY(startWindow(window, {}, QStringLiteral("Start with empty Pathway (Time based)")));
-        ModalScript script;
-        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("settingsForm")); },
-                    [](QWidget* w) {
-                        auto* form = static_cast<SettingsForm*>(w);
-                        form->setLeftMargin(11);
-                        form->setRightMargin(51);
-                        form->setTopMargin(12);
-                        form->setBottomMargin(13);
-                        form->setTitlesAreaWidth(201);
-                        form->setFontSize(9);
-                        form->setDrawingAreaWidth(1200);
-                        form->setDrawingAreaHeight(700);
-                        form->setOvershoot(14);
-                        form->setYOffset(6);
-                        form->setMinTippingPoint(-5.5);
-                        form->setMaxTippingPoint(120.25);
-                        form->setXAxisCaption(QStringLiteral("Years"));
-                        form->setTicksXAxis(5);
-                        form->setShowXAxis(false);
-                        form->setXAxisDecimalPlaces(1);
-                        findButton(w, QStringLiteral("OK"))->click();
-                    });
+        dialogs.answerDialog(QStringLiteral("settingsForm"), [](QDialog& dialog) {
+            auto* form = static_cast<SettingsForm*>(&dialog);
+            form->setLeftMargin(11);
+            form->setRightMargin(51);
+            form->setTopMargin(12);
+            form->setBottomMargin(13);
+            form->setTitlesAreaWidth(201);
+            form->setFontSize(9);
+            form->setDrawingAreaWidth(1200);
+            form->setDrawingAreaHeight(700);
+            form->setOvershoot(14);
+            form->setYOffset(6);
+            form->setMinTippingPoint(-5.5);
+            form->setMaxTippingPoint(120.25);
+            form->setXAxisCaption(QStringLiteral("Years"));
+            form->setTicksXAxis(5);
+            form->setShowXAxis(false);
+            form->setXAxisDecimalPlaces(1);
+            findButton(form, QStringLiteral("OK"))->click();
+        });
         triggerSettings(window);
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(window.session()->undoStack().count(), 1);
         const PathwayGraphics& g = window.project()->graphics();
         QCOMPARE(g.leftMargin(), 11);
         QCOMPARE(g.rightMargin(), 51);
@@ -233,11 +235,11 @@ private slots:
         QVERIFY(
             startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
         const std::string before = window.project()->toFileBytes();
-        ModalScript script;
-        script.click(QStringLiteral("settingsForm"), QStringLiteral("OK"));
+        dialogs.answerDialog(QStringLiteral("settingsForm"), QStringLiteral("OK"));
         triggerSettings(window);
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
         QVERIFY(window.project()->graphicsSettingIsDirty());
+        QVERIFY(window.session()->isModified());
         QCOMPARE(window.project()->toFileBytes(), before);
     }
 
@@ -248,15 +250,14 @@ private slots:
         QVERIFY(
             startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
         const std::string before = window.project()->toFileBytes();
-        ModalScript script;
-        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("settingsForm")); },
-                    [](QWidget* w) {
-                        spin(w, QStringLiteral("leftMarginSpinEdit"))->setValue(99);
-                        findButton(w, QStringLiteral("Cancel"))->click();
-                    });
+        dialogs.answerDialog(QStringLiteral("settingsForm"), [](QDialog& dialog) {
+            spin(&dialog, QStringLiteral("leftMarginSpinEdit"))->setValue(99);
+            findButton(&dialog, QStringLiteral("Cancel"))->click();
+        });
         triggerSettings(window);
-        QVERIFY(script.finished());
-        QVERIFY(!window.project()->isModified());
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(!window.session()->isModified());
+        QCOMPARE(window.session()->undoStack().count(), 0);
         QCOMPARE(window.project()->toFileBytes(), before);
     }
 };

@@ -3,6 +3,7 @@
 #include "app/aboutform.h"
 #include "app/elementcombobox.h"
 #include "app/mainwindow.h"
+#include "editsession.h"
 #include "guitest.h"
 #include "map/graphicsframe.h"
 #include "project/project.h"
@@ -66,11 +67,10 @@ private slots:
     {
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
-        ModalScript script;
-        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("aboutForm")); },
-                    [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        dialogs.answerDialog(QStringLiteral("aboutForm"),
+                             [](QDialog& dialog) { pressReturn(dialog); });
         QVERIFY(window.startUp(m_file));
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
         QCOMPARE(window.pathwayFileName(), m_file);
     }
 
@@ -120,6 +120,7 @@ private slots:
             window.findChild<QComboBox*>(QStringLiteral("scenarioSelectionComboBox"))->isVisible(),
             seriesShown);
         QCOMPARE(window.windowTitle().contains(QStringLiteral("coast.pathway")), titleHasFile);
+        QVERIFY(!window.session()->isModified());
         QVERIFY(!window.project()->isModified());
         QCOMPARE(window.exportDir(), titleHasFile ? m_dir.path() : QString());
     }
@@ -134,7 +135,8 @@ private slots:
         for (QToolButton* button : window.findChildren<QToolButton*>())
             if (button->defaultAction())
                 buttons << button;
-        QCOMPARE(buttons.size(), 7); // save, export, settings and the four tweak buttons
+        // Save, export, undo, redo, settings and the four tweak buttons.
+        QCOMPARE(buttons.size(), 9);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
@@ -144,18 +146,27 @@ private slots:
         };
         QCOMPARE(shortcut("saveAction"), QKeySequence(QKeySequence::Save));
         QVERIFY(!shortcut("userExportAction").isEmpty());
+        QCOMPARE(shortcut("undoAction"), QKeySequence(QKeySequence::Undo));
+        QVERIFY(!shortcut("redoAction").isEmpty());
     }
 
     void cancelledFileDialogKeepsStartDialogOpen()
     {
         FakeDialogs dialogs; // no answer queued: the file dialog is cancelled
         MainWindow window(&dialogs);
-        ModalScript script;
-        script.click(QStringLiteral("aboutForm"), QStringLiteral("Open existing Pathway file"))
-            .click(QStringLiteral("aboutForm"),
-                   QStringLiteral("Start with empty Pathway (Time based)"));
+        bool stayedOpen = false;
+        dialogs.answerDialog(QStringLiteral("aboutForm"), [&stayedOpen](QDialog& dialog) {
+            bool ended = false;
+            const auto watch =
+                QObject::connect(&dialog, &QDialog::finished, [&ended] { ended = true; });
+            findButton(&dialog, QStringLiteral("Open existing Pathway file"))->click();
+            QObject::disconnect(watch);
+            stayedOpen = !ended;
+            findButton(&dialog, QStringLiteral("Start with empty Pathway (Time based)"))->click();
+        });
         QVERIFY(window.startUp(QString()));
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(stayedOpen);
         QCOMPARE(dialogs.requests().size(), std::size_t{1});
         QCOMPARE(window.project()->elements().pathwayType(), PathwayType::TimeBased);
     }
@@ -174,24 +185,21 @@ private slots:
     {
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
-        ModalScript script;
         bool stillDefault = true;
-        script.click(QStringLiteral("aboutForm"), QStringLiteral("Open broken.pathway"))
-            .click(QStringLiteral("QMessageBox"), QStringLiteral("OK"))
-            .then([](QWidget* w) { return isDialog(w, QStringLiteral("aboutForm")); },
-                  [&stillDefault](QWidget* w) {
-                      // Return must not repeat the same error.
-                      stillDefault = static_cast<QPushButton*>(
-                                         findButton(w, QStringLiteral("Open broken.pathway")))
-                                         ->isDefault();
-                      findButton(w, QStringLiteral("Start with empty Pathway (Condition based)"))
-                          ->click();
-                  });
+        dialogs.answerDialog(QStringLiteral("aboutForm"), QStringLiteral("Open broken.pathway"));
+        dialogs.answerDialog(QStringLiteral("aboutForm"), [&stillDefault](QDialog& dialog) {
+            // Return must not repeat the same error.
+            stillDefault = static_cast<QPushButton*>(
+                               findButton(&dialog, QStringLiteral("Open broken.pathway")))
+                               ->isDefault();
+            findButton(&dialog, QStringLiteral("Start with empty Pathway (Condition based)"))
+                ->click();
+        });
         QVERIFY(window.startUp(m_broken));
-        QVERIFY(script.finished());
+        QVERIFY(dialogs.allAnswered());
         QVERIFY(!stillDefault);
-        QCOMPARE(script.messages().size(), 1);
-        QVERIFY(script.messages().first().contains(QStringLiteral("broken.pathway")));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().contains(QStringLiteral("broken.pathway")));
         // Nothing of the broken file is kept: a fresh project without a file name.
         QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel"));
         QVERIFY(window.pathwayFileName().isEmpty());
@@ -204,18 +212,17 @@ private slots:
         Project::newProject(PathwayType::ConditionBased, 2020)->save(path.toStdString());
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
-        ModalScript script;
-        script.then([](QWidget* w) { return isDialog(w, QStringLiteral("aboutForm")); },
-                    [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        dialogs.answerDialog(QStringLiteral("aboutForm"),
+                             [](QDialog& dialog) { pressReturn(dialog); });
         QVERIFY(window.startUp(path));
-        QVERIFY(script.finished());
-        window.project()->elements().elements(0).setCaption("Edited");
+        QVERIFY(makeEdit(window, "Edited"));
         // The save dialog returns the name it was given, as the user confirms it.
         dialogs.answerSave(window.pathwayFileName());
-        ModalScript saved;
-        saved.click(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
         window.findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
-        QVERIFY(saved.finished());
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral(" saved")));
+        QVERIFY(!window.session()->isModified());
         QCOMPARE(Project::open(path.toStdString())->elements().elements(0).caption(),
                  std::string("Edited"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);

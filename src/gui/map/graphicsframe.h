@@ -76,11 +76,11 @@ public:
     DragHandle* tippingHandle() const { return m_tippingHandle; }
     PropertiesGrid* propertiesGrid() const { return m_grid; }
 
+    /// How often the map picture was painted: many changes before the next frame cost one.
+    int paintCount() const { return m_paintCount; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
-
-    /// How often the map picture was painted; tests count the paints of one edit.
-    int paintCount() const { return m_paintCount; }
 
 private:
     const Element* selectedElement() const;
