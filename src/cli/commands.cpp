@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
+#include "exportcommand.h"
 #include "project/project.h"
 #include "projectjson.h"
 #include "rendercommand.h"
@@ -292,6 +293,12 @@ const std::vector<Command>& commands()
          "      --series picks the tipping-time column of a time-based project (0-based),\n"
          "      --highlight the element whose pathway is highlighted. Needs no display.",
          runRender},
+        {"export", "table FILE --out PATH",
+         "Writes a view of FILE to PATH, byte for byte as the window exports it. table: the\n"
+         "      action table as CSV (UTF-8 with byte-order mark, lines ended by CR LF), header "
+         "row\n"
+         "      first, every column including the costs and calculated costs, numbers with \".\".",
+         runExport},
     };
     return table;
 }

@@ -281,6 +281,45 @@ TEST(Cli, ResaveOfAnOldFileRecomputesTheRows)
     EXPECT_EQ(written.find("<ycoord>999</ycoord>"), std::string::npos);
 }
 
+struct ExportCase {
+    const char* name;
+    const char* project;
+    const char* reference;
+};
+class CliExport : public testing::TestWithParam<ExportCase> {};
+
+// The bytes the window's table export writes: every column, BOM, CR LF.
+TEST_P(CliExport, WritesTheActionTableAsTheWindowDoes)
+{
+    test::TempDir dir;
+    const auto out = dir.file("table.csv");
+    const RunResult r =
+        cli({"export", "table", example(GetParam().project), "--out", out.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    expectMatchesReference(test::readFile(out), GetParam().reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CliExport,
+                         testing::Values(ExportCase{"ConditionBased", "coastal-town.pathway",
+                                                    "table-coastal.csv"},
+                                         ExportCase{"TimeBased", "river-delta-timebased.pathway",
+                                                    "table-river-delta.csv"}),
+                         test::CaseName());
+
+TEST(Cli, ExportNeverWritesOverTheProjectItReads)
+{
+    test::TempDir dir;
+    const auto project = dir.file("p.pathway");
+    test::writeFile(project, test::readFile(test::examplePath("coastal-town.pathway")));
+    const auto alias = (dir.path() / "." / "p.pathway").string();
+    const RunResult r = cli({"export", "table", project.string(), "--out", alias});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("--out " + alias + " is the project itself", 0), 0u) << r.err;
+    EXPECT_EQ(test::readFile(project), test::readFile(test::examplePath("coastal-town.pathway")));
+}
+
 struct ExitCase {
     const char* name;
     std::vector<std::string> args;
@@ -308,7 +347,7 @@ TEST_P(CliExit, TellsHowTheRequestEnded)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(r.err.rfind(GetParam().message, 0), 0u) << r.err;
-    for (const char* name : {"map.png", "map.svg", "x.pathway"})
+    for (const char* name : {"map.png", "map.svg", "x.pathway", "table.csv"})
         EXPECT_FALSE(fs::exists(scratch(name))) << name << " was written";
 }
 
@@ -341,6 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"new", "time", "/no/such/folder/x.pathway"},
                  1,
                  "Cannot create file \"/no/such/folder/x.pathway\". No such file or directory"},
+        ExitCase{"ExportIntoMissingFolder",
+                 {"export", "table", example("coastal-town.pathway"), "--out",
+                  "/no/such/folder/table.csv"},
+                 1,
+                 "Cannot create file \"/no/such/folder/table.csv\". No such file or directory"},
         ExitCase{"NoCommand", {}, 2, "Usage: vantrel-cli"},
         ExitCase{"ValueNotANumber",
                  {"year-of-value", example("coastal-town.pathway"), "0", "abc"},
@@ -375,6 +419,24 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"OptionTwiceWithDifferentValues",
                  {"render", example("coastal-town.pathway"), "--out", scratch("map.png"), "--out",
                   scratch("map.svg")},
+                 2,
+                 "--out is given twice with different values"},
+        ExitCase{
+            "UnknownExportKind",
+            {"export", "chart", example("coastal-town.pathway"), "--out", scratch("table.csv")},
+            2,
+            "Unknown export kind 'chart': use table."},
+        ExitCase{"NoExportKind",
+                 {"export", "--out", scratch("table.csv"), example("coastal-town.pathway")},
+                 2,
+                 "Name what to export first: table."},
+        ExitCase{"ExportWithoutOut",
+                 {"export", "table", example("coastal-town.pathway")},
+                 2,
+                 "--out PATH is needed."},
+        ExitCase{"ExportOutTwiceWithDifferentValues",
+                 {"export", "table", example("coastal-town.pathway"), "--out", scratch("table.csv"),
+                  "--out", scratch("map.svg")},
                  2,
                  "--out is given twice with different values"},
         ExitCase{"UnknownType", {"new", "weekly", scratch("x.pathway")}, 2, "Unknown project type"},
