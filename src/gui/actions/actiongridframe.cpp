@@ -6,8 +6,8 @@
 #include "app/widgetsupport.h"
 #include "csv/csvwriter.h"
 #include "editsession.h"
-#include "elementcommands.h"
 #include "edittext.h"
+#include "elementcommands.h"
 #include "map/elementswatch.h"
 #include "project/atomicfile.h"
 #include "project/project.h"
@@ -48,12 +48,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
-        const auto editor = static_cast<at::Editor>(index.data(ActionTableModel::EditorRole).toInt());
+        const auto editor =
+            static_cast<at::Editor>(index.data(ActionTableModel::EditorRole).toInt());
         QWidget* widget = nullptr;
         if (editor == at::Editor::List) {
             auto* list = new QComboBox(parent);
-            list->addItems({QString::fromLatin1(at::CombineText),
-                            QString::fromLatin1(at::SequenceText)});
+            list->addItems(
+                {QString::fromLatin1(at::CombineText), QString::fromLatin1(at::SequenceText)});
             // Choosing an entry takes effect at once.
             connect(list, &QComboBox::activated, this, [this, list] {
                 auto* self = const_cast<ActionDelegate*>(this);
@@ -110,8 +111,7 @@ public:
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
         painter->save();
         QPainterSurface surface(*painter);
-        drawElementSwatchInBox(*element, surface, r.left(), r.top(), r.right() + 1,
-                               r.bottom() + 1);
+        drawElementSwatchInBox(*element, surface, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
         painter->restore();
     }
 
@@ -143,8 +143,8 @@ ActionGridFrame::ActionGridFrame(QWidget* parent) : QWidget(parent)
     m_view->horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->verticalHeader()->hide();
-    m_view->setStyleSheet(
-        QStringLiteral("QTableView::item:selected { background: rgb(182, 202, 234); color: black; }"));
+    m_view->setStyleSheet(QStringLiteral(
+        "QTableView::item:selected { background: rgb(182, 202, 234); color: black; }"));
 
     auto* copy = new QAction(QStringLiteral("Copy Entire Grid"), this);
     copy->setObjectName(QStringLiteral("copyEntireGridAction"));
@@ -255,8 +255,8 @@ void ActionGridFrame::currentChanged()
         return;
     const at::ActionTable* table = m_model->table();
     const QModelIndex current = m_view->currentIndex();
-    const Element* element = table && current.isValid() ? table->elementOfRow(current.row() + 1)
-                                                        : nullptr;
+    const Element* element =
+        table && current.isValid() ? table->elementOfRow(current.row() + 1) : nullptr;
     m_session->selection().setId(element ? element->id() : Selection::None);
 }
 

@@ -4,8 +4,8 @@
 #include "app/dialogprovider.h"
 #include "app/widgetsupport.h"
 #include "editsession.h"
-#include "elementcommands.h"
 #include "edittext.h"
+#include "elementcommands.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
 
@@ -185,9 +185,9 @@ bool ActionTableModel::setData(const QModelIndex& index, const QVariant& value, 
         if (m_dialogs) {
             DialogProvider* dialogs = m_dialogs;
             QTimer::singleShot(0, this, [dialogs, text] {
-                dialogs->message(nullptr, MessageKind::Error,
-                                 QStringLiteral("'%1' is not a valid number")
-                                     .arg(QString::fromStdString(text)));
+                dialogs->message(
+                    nullptr, MessageKind::Error,
+                    QStringLiteral("'%1' is not a valid number").arg(QString::fromStdString(text)));
             });
         }
         return false;
