@@ -135,8 +135,9 @@ private slots:
         for (QToolButton* button : window.findChildren<QToolButton*>())
             if (button->defaultAction())
                 buttons << button;
-        // Save, export, undo, redo, settings and the four tweak buttons.
-        QCOMPARE(buttons.size(), 9);
+        // Save, export, undo, redo; add, delete, up, down, the screens and settings; the four
+        // tweak buttons.
+        QCOMPARE(buttons.size(), 14);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
@@ -148,6 +149,13 @@ private slots:
         QVERIFY(!shortcut("userExportAction").isEmpty());
         QCOMPARE(shortcut("undoAction"), QKeySequence(QKeySequence::Undo));
         QVERIFY(!shortcut("redoAction").isEmpty());
+        QCOMPARE(shortcut("addAction"), QKeySequence(Qt::Key_Insert));
+        QCOMPARE(shortcut("deleteAction"), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(shortcut("upAction"), QKeySequence(Qt::ALT | Qt::Key_Up));
+        QCOMPARE(shortcut("downAction"), QKeySequence(Qt::ALT | Qt::Key_Down));
+        // Tooltips name the keys.
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("addAction"))->toolTip().contains(
+            QKeySequence(Qt::Key_Insert).toString(QKeySequence::NativeText)));
     }
 
     void cancelledFileDialogKeepsStartDialogOpen()

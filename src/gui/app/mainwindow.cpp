@@ -6,8 +6,12 @@
 #include "app/dialogprovider.h"
 #include "app/elementcombobox.h"
 #include "app/pathwayfiledialog.h"
+#include "actions/actiongridframe.h"
+#include "actions/adddialogs.h"
 #include "app/widgetsupport.h"
 #include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
 #include "map/graphicsframe.h"
 #include "map/settingsform.h"
 #include "mapexport.h"
@@ -107,6 +111,30 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_settingsAction->setObjectName(QStringLiteral("settingsAction"));
     connect(m_settingsAction, &QAction::triggered, this, [this] { m_graphics->settingsDialog(); });
 
+    const auto elementAction = [this](const QString& icon, const QString& text, const char* name,
+                                      QList<QKeySequence> keys, void (MainWindow::*slot)()) {
+        auto* action = new QAction(themeIcon(icon, icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_addAction = elementAction(QStringLiteral("list-add"), QStringLiteral("Add an action or a pathway"),
+                                "addAction", {QKeySequence(Qt::Key_Insert)}, &MainWindow::addElement);
+    m_deleteAction = elementAction(QStringLiteral("list-remove"),
+                                   QStringLiteral("Delete the selected element"), "deleteAction",
+                                   {QKeySequence(Qt::Key_Delete)}, &MainWindow::deleteElement);
+    m_upAction = elementAction(QStringLiteral("go-up"), QStringLiteral("Move the element up"),
+                               "upAction", {QKeySequence(Qt::ALT | Qt::Key_Up)},
+                               &MainWindow::moveElementUp);
+    m_downAction = elementAction(QStringLiteral("go-down"), QStringLiteral("Move the element down"),
+                                 "downAction", {QKeySequence(Qt::ALT | Qt::Key_Down)},
+                                 &MainWindow::moveElementDown);
+    m_toggleSplitScreenAction =
+        elementAction(QStringLiteral("view-split-top-bottom"),
+                      QStringLiteral("Show the table, the map or both"), "toggleSplitScreenAction",
+                      {}, &MainWindow::toggleSplitScreen);
+
     // The session lives as long as the window; start-up and opening put projects into it.
     m_session = std::make_unique<EditSession>(std::make_unique<Project>());
     QUndoStack& stack = m_session->undoStack();
@@ -125,7 +153,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     connect(&m_session->selection(), &Selection::changed, this, &MainWindow::selectionChanged);
 
     for (QAction* action :
-         {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction}) {
+         {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction,
+          m_addAction, m_deleteAction, m_upAction, m_downAction, m_toggleSplitScreenAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -145,6 +174,9 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_closeForm = new CloseForm(m_dialogs, this);
     m_closeForm->setSaveFunction([this](const QString& path) { savePathway(path); });
     m_aboutForm = new AboutForm(m_dialogs, this);
+    m_addChoiceForm = new AddActionChoiceForm(this);
+    m_addActionForm = new AddActionForm(m_dialogs, this);
+    m_addCombinationForm = new AddCombinationForm(this);
 
     m_graphics->setDialogs(&m_dialogs);
     m_graphics->setSettingsForm(m_settingsForm);
@@ -158,6 +190,7 @@ MainWindow::~MainWindow()
     // The views and the chooser go only when the widget base is destroyed, after the session
     // and this object's own part: from here on they must not reach either.
     m_graphics->setSession(nullptr);
+    m_actionGrid->setSession(nullptr, nullptr);
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -267,8 +300,10 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
     m_scenarioButtons = page("scenarioButtons");
     m_emptyButtons = page("emptyButtons");
     auto* elementRow = static_cast<QHBoxLayout*>(m_elementButtons->layout());
-    elementRow->addWidget(
-        commandButton(m_settingsAction, m_elementButtons, CommandButtonWidth, CommandButtonWidth));
+    for (QAction* action : {m_addAction, m_deleteAction, m_upAction, m_downAction,
+                            m_toggleSplitScreenAction, m_settingsAction})
+        elementRow->addWidget(
+            commandButton(action, m_elementButtons, CommandButtonWidth, CommandButtonWidth));
     for (QWidget* p : {m_elementButtons, m_scoreCardButtons, m_scenarioButtons, m_emptyButtons})
         static_cast<QHBoxLayout*>(p->layout())->addStretch();
     row->addWidget(m_buttonPages);
@@ -294,7 +329,6 @@ void MainWindow::buildViews(QVBoxLayout* layout)
         QWidget* page = nullptr;
         if (i == static_cast<std::size_t>(ScreenMode::SplitScreen)) {
             m_splitPage = new QSplitter(Qt::Vertical);
-            m_splitPage->addWidget(new QWidget);
             page = m_splitPage;
         } else {
             page = new QWidget;
@@ -308,6 +342,9 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_mapPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGraph)];
     m_graphics = new GraphicsFrame;
     m_mapPage->layout()->addWidget(m_graphics);
+    m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
+    m_actionGrid = new ActionGridFrame;
+    m_gridPage->layout()->addWidget(m_actionGrid);
     layout->addWidget(m_views, 1);
 }
 
@@ -368,6 +405,8 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_session->replaceProject(std::move(project));
     m_started = true;
     m_graphics->setSession(m_session.get());
+    m_actionGrid->setDecimalSeparator(m_session->project().graphics().decimalSeparator());
+    m_actionGrid->setSession(m_session.get(), &m_dialogs);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -390,12 +429,16 @@ void MainWindow::setScreenMode(ScreenMode mode)
         return;
     m_screenMode = mode;
 
-    // The split screen shows the map below the action table; every other screen has it on its
-    // own page.
+    // The split screen shows the action table above the map; every other screen has each on
+    // its own page.
     if (mode == ScreenMode::SplitScreen) {
+        m_splitPage->addWidget(m_actionGrid);
         m_splitPage->addWidget(m_graphics);
-    } else if (m_graphics->parentWidget() != m_mapPage) {
-        m_mapPage->layout()->addWidget(m_graphics);
+    } else {
+        if (m_graphics->parentWidget() != m_mapPage)
+            m_mapPage->layout()->addWidget(m_graphics);
+        if (m_actionGrid->parentWidget() != m_gridPage)
+            m_gridPage->layout()->addWidget(m_actionGrid);
     }
 
     const bool chooserShown = mode != ScreenMode::ScoreScreen &&
@@ -421,7 +464,7 @@ void MainWindow::setScreenMode(ScreenMode mode)
 
 void MainWindow::pageShown(ScreenMode mode)
 {
-    if (mode == ScreenMode::FullScreenGraph || mode == ScreenMode::SplitScreen)
+    if (isPathwayScreen(mode))
         updateScreen();
 }
 
@@ -429,6 +472,151 @@ void MainWindow::updateActions()
 {
     m_settingsAction->setEnabled(m_screenMode == ScreenMode::FullScreenGraph ||
                                  m_screenMode == ScreenMode::SplitScreen);
+    const Element* selected = selectedElement();
+    const int position = selected ? m_session->project().elements().indexOf(selected) : -1;
+    const int count = m_started ? m_session->project().elements().count() : 0;
+    const bool current =
+        selected && selected->id() == m_session->project().elements().currentElementId();
+    m_addAction->setEnabled(m_started);
+    m_deleteAction->setEnabled(selected && !current && selected->dependencyCount() == 0);
+    m_upAction->setEnabled(position > 0);
+    m_downAction->setEnabled(position >= 0 && position < count - 1);
+}
+
+void MainWindow::commitEdits()
+{
+    m_graphics->commitEdits();
+    m_actionGrid->commitEdits();
+}
+
+void MainWindow::addElement()
+{
+    if (!m_started)
+        return;
+    commitEdits();
+    const ElementsList& list = m_session->project().elements();
+    if (!list.hasNewId()) {
+        m_dialogs.message(this, MessageKind::Error,
+                          QStringLiteral("No new element ID is left: an element has the ID "
+                                         "2147483647, the largest there is. Give that element a "
+                                         "smaller ID in the project file to add more elements."));
+        return;
+    }
+    if (QWidget* button = findChild<QWidget*>(QStringLiteral("addActionButton")))
+        m_addChoiceForm->move(button->mapToGlobal(button->rect().bottomLeft()));
+    if (m_dialogs.exec(*m_addChoiceForm) != QDialog::Accepted)
+        return;
+    const std::int64_t graphHeight = m_graphics->pathwayGraphsHeight();
+    AddElementCommand* command = nullptr;
+    if (m_addChoiceForm->choice() == AddActionChoiceForm::Choice::AddPathwayAction) {
+        m_addCombinationForm->setUp(list, selectedElement(), m_costsAnalysisVisible);
+        if (m_dialogs.exec(*m_addCombinationForm) != QDialog::Accepted ||
+            !m_addCombinationForm->isAllowed())
+            return;
+        addelement::NewPathway pathway = m_addCombinationForm->newPathway();
+        const std::int32_t firstId = pathway.first->id();
+        const std::int32_t secondId = pathway.second->id();
+        const QString text = QStringLiteral("Add %1")
+                                 .arg(toQString(addelement::pathwayCaption(*pathway.first,
+                                                                           *pathway.second)));
+        command = new AddElementCommand(
+            *m_session,
+            [pathway, firstId, secondId, graphHeight](Project& project) mutable -> Element* {
+                ElementsList& elements = project.elements();
+                pathway.first = elements.findElement(firstId);
+                pathway.second = elements.findElement(secondId);
+                return addelement::addPathway(elements, pathway, graphHeight);
+            },
+            text);
+    } else {
+        // A new action gets a random colour the user can change: each channel 0 to 254.
+        std::uniform_int_distribution<int> channel(0, 254);
+        const int r = channel(m_random);
+        const int g = channel(m_random);
+        const int b = channel(m_random);
+        m_addActionForm->setUp(list, QStringLiteral("NewAction"), rgb(r, g, b),
+                               m_costsAnalysisVisible);
+        if (m_dialogs.exec(*m_addActionForm) != QDialog::Accepted)
+            return;
+        addelement::NewAction action = m_addActionForm->newAction();
+        const std::int32_t predecessorId = action.predecessor ? action.predecessor->id() : -1;
+        const QString text = QStringLiteral("Add %1").arg(toQString(action.caption));
+        command = new AddElementCommand(
+            *m_session,
+            [action, predecessorId, graphHeight](Project& project) mutable -> Element* {
+                ElementsList& elements = project.elements();
+                action.predecessor = elements.findElement(predecessorId);
+                return &addelement::addAction(elements, action, graphHeight);
+            },
+            text);
+    }
+    m_session->push(command);
+    if (command->elementId() >= 0)
+        m_session->selection().setId(command->elementId());
+}
+
+void MainWindow::deleteElement()
+{
+    updateActions();
+    const Element* element = selectedElement();
+    if (!element || !m_deleteAction->isEnabled() || m_actionGrid->isEditing())
+        return;
+    const QString name = toQString(element->caption());
+    if (m_dialogs.question(this, QStringLiteral("Delete %1?").arg(name),
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const int position = m_session->project().elements().indexOf(element);
+    m_session->selection().clear();
+    m_session->push(new RemoveElementCommand(*m_session, position,
+                                             QStringLiteral("Delete %1").arg(elementLabel(*element))));
+}
+
+void MainWindow::moveElement(int step)
+{
+    commitEdits();
+    const Element* element = selectedElement();
+    if (!element)
+        return;
+    const int position = m_session->project().elements().indexOf(element);
+    const int other = position + step;
+    if (other < 0 || other >= m_session->project().elements().count())
+        return;
+    m_session->push(new ExchangeElementsCommand(
+        *m_session, position, other,
+        (step < 0 ? QStringLiteral("Move %1 up") : QStringLiteral("Move %1 down"))
+            .arg(elementLabel(*element))));
+}
+
+void MainWindow::moveElementUp()
+{
+    moveElement(-1);
+}
+
+void MainWindow::moveElementDown()
+{
+    moveElement(1);
+}
+
+void MainWindow::toggleSplitScreen()
+{
+    switch (m_screenMode) {
+    case ScreenMode::FullScreenGrid:
+        setScreenMode(ScreenMode::FullScreenGraph);
+        break;
+    case ScreenMode::FullScreenGraph:
+        setScreenMode(ScreenMode::SplitScreen);
+        break;
+    case ScreenMode::SplitScreen:
+        setScreenMode(ScreenMode::FullScreenGrid);
+        break;
+    case ScreenMode::CostsScreen:
+    case ScreenMode::ScoreScreen:
+    case ScreenMode::ScenarioScreen:
+    case ScreenMode::CBDetailScreen:
+    case ScreenMode::BenefitsScreen:
+        break;
+    }
 }
 
 void MainWindow::updateScreen()
@@ -467,6 +655,7 @@ void MainWindow::selectionChanged()
     const int index = element ? m_session->project().elements().indexOf(element) + 1 : 0;
     const QSignalBlocker blocker(m_selection);
     m_selection->setCurrentIndex(index);
+    updateActions();
 }
 
 void MainWindow::fillSelectedElementComboBox()
@@ -541,7 +730,7 @@ void MainWindow::saveProjectFile()
 {
     if (!m_started)
         return;
-    m_graphics->commitEdits();
+    commitEdits();
     const auto choice = m_dialogs.saveFile(this, pathwayFileDialogOptions(m_pathwayFileName));
     if (!choice)
         return;
@@ -560,6 +749,8 @@ void MainWindow::userExport()
         m_graphics->userExport(m_exportDir);
         break;
     case ScreenMode::FullScreenGrid:
+        m_actionGrid->userExport(m_exportDir);
+        break;
     case ScreenMode::SplitScreen:
     case ScreenMode::CostsScreen:
     case ScreenMode::ScoreScreen:
@@ -574,7 +765,7 @@ void MainWindow::userExport()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // An edit still being typed counts as made: the question below must see it.
-    m_graphics->commitEdits();
+    commitEdits();
     m_closeForm->setFileName(m_pathwayFileName);
     if (m_started && m_session->isModified() && m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
         event->ignore();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <random>
 
 class QAction;
 class QButtonGroup;
@@ -23,6 +24,10 @@ namespace vantrel {
 
 struct ProjectChange;
 class AboutForm;
+class ActionGridFrame;
+class AddActionChoiceForm;
+class AddActionForm;
+class AddCombinationForm;
 class CloseForm;
 class DialogProvider;
 class EditSession;
@@ -85,6 +90,7 @@ public:
     void userExport();
 
     GraphicsFrame* graphicsFrame() const { return m_graphics; }
+    ActionGridFrame* actionGrid() const { return m_actionGrid; }
     /// Where the window asks the user; tests answer in its place.
     DialogProvider& dialogs() const { return m_dialogs; }
     AboutForm* aboutForm() const { return m_aboutForm; }
@@ -116,6 +122,14 @@ private:
     void projectChanged(const ProjectChange& change);
     void updateActions();
     void updateUndoToolTips();
+    /// Takes edits still being typed in the table or the map's properties.
+    void commitEdits();
+    void addElement();
+    void deleteElement();
+    void moveElement(int step);
+    void moveElementUp();
+    void moveElementDown();
+    void toggleSplitScreen();
 
     std::unique_ptr<DialogProvider> m_ownDialogs;
     DialogProvider& m_dialogs;
@@ -132,6 +146,11 @@ private:
     QAction* m_userExportAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_undoAction = nullptr;
+    QAction* m_addAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_upAction = nullptr;
+    QAction* m_downAction = nullptr;
+    QAction* m_toggleSplitScreenAction = nullptr;
     QAction* m_redoAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
     std::array<QPushButton*, 8> m_screenButtonOf{};
@@ -146,11 +165,17 @@ private:
     QWidget* m_mapPage = nullptr;
     QSplitter* m_splitPage = nullptr;
     GraphicsFrame* m_graphics = nullptr;
+    QWidget* m_gridPage = nullptr;
+    ActionGridFrame* m_actionGrid = nullptr;
+    std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 
     SettingsForm* m_settingsForm = nullptr;
     CloseForm* m_closeForm = nullptr;
     AboutForm* m_aboutForm = nullptr;
+    AddActionChoiceForm* m_addChoiceForm = nullptr;
+    AddActionForm* m_addActionForm = nullptr;
+    AddCombinationForm* m_addCombinationForm = nullptr;
 };
 
 } // namespace vantrel

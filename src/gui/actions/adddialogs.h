@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "actions/addelement.h"
+
+#include <QDialog>
+#include <cstdint>
+
+class QComboBox;
+class QDialogButtonBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vantrel {
+
+class DialogProvider;
+class ElementComboBox;
+class ElementsList;
+
+/// What the add command asks first: a single action or a pathway. Return picks an action,
+/// Escape cancels.
+class AddActionChoiceForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class Choice { AddSingleAction, AddPathwayAction };
+    explicit AddActionChoiceForm(QWidget* parent = nullptr);
+    Choice choice() const { return m_choice; }
+
+private:
+    Choice m_choice = Choice::AddSingleAction;
+};
+
+/// "Add Action": a new action's name, colour, tipping point, costs and predecessor.
+class AddActionForm : public QDialog {
+    Q_OBJECT
+public:
+    AddActionForm(DialogProvider& dialogs, QWidget* parent = nullptr);
+
+    /// Fills the dialog for a new action of `list`; the cost fields show only with the cost
+    /// analysis.
+    void setUp(const ElementsList& list, const QString& caption, Color color,
+               bool costsAnalysisVisible);
+    /// What the user entered; the predecessor is an element of the list given.
+    addelement::NewAction newAction() const;
+
+private:
+    void predecessorChosen();
+    void showColor();
+
+    DialogProvider& m_dialogs;
+    const ElementsList* m_list = nullptr;
+    Color m_color = 0;
+    QLineEdit* m_caption = nullptr;
+    QPushButton* m_colorButton = nullptr;
+    QDoubleSpinBox* m_tippingPoint = nullptr;
+    QDoubleSpinBox* m_initialCosts = nullptr;
+    QDoubleSpinBox* m_recurrentCosts = nullptr;
+    QDoubleSpinBox* m_transferCosts = nullptr;
+    ElementComboBox* m_predecessor = nullptr;
+    QWidget* m_costRows = nullptr;
+    QWidget* m_transferRow = nullptr;
+};
+
+/// "Define pathway": two elements joined as a combination or a sequence, with the new
+/// element's tipping value and costs.
+class AddCombinationForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddCombinationForm(QWidget* parent = nullptr);
+
+    /// Fills the dialog for `list`, the first list on `selected` when it is there. The number
+    /// fields start from the chosen next element every time.
+    void setUp(const ElementsList& list, const Element* selected, bool costsAnalysisVisible);
+    addelement::NewPathway newPathway() const;
+    bool isAllowed() const;
+
+private:
+    void firstChosen();
+    void secondChosen();
+    void showFields(const addelement::PathwayFields& fields, bool costs);
+    void updateAllowedState();
+
+    const ElementsList* m_list = nullptr;
+    ElementComboBox* m_first = nullptr;
+    ElementComboBox* m_second = nullptr;
+    QComboBox* m_arrangement = nullptr;
+    QDoubleSpinBox* m_tippingValue = nullptr;
+    QDoubleSpinBox* m_initialCosts = nullptr;
+    QDoubleSpinBox* m_recurrentCosts = nullptr;
+    QDoubleSpinBox* m_transferCosts = nullptr;
+    QWidget* m_costRows = nullptr;
+    QLabel* m_errorLabel = nullptr;
+    QLabel* m_errorLabel2 = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+};
+
+} // namespace vantrel
