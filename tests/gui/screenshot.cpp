@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
-        QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION]\n";
+        QTextStream(stderr)
+            << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION [map|table|split]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -48,6 +49,13 @@ int main(int argc, char** argv)
                     window.graphicsFrame()->picture(), Qt::LeftButton, {},
                     QPoint((layout.xCoordStart(i) + layout.xCoordEnd(i)) / 2, e.yCoord()));
         }
+    }
+    if (args.size() > 4) {
+        const QString screen = args.at(4);
+        window.setScreenMode(screen == QStringLiteral("table") ? vantrel::ScreenMode::FullScreenGrid
+                             : screen == QStringLiteral("split")
+                                 ? vantrel::ScreenMode::SplitScreen
+                                 : vantrel::ScreenMode::FullScreenGraph);
     }
     QApplication::processEvents();
     if (!window.grab().save(args.at(2))) {

@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(shortcut("upAction"), QKeySequence(Qt::ALT | Qt::Key_Up));
         QCOMPARE(shortcut("downAction"), QKeySequence(Qt::ALT | Qt::Key_Down));
         // Tooltips name the keys.
-        QVERIFY(window.findChild<QAction*>(QStringLiteral("addAction"))->toolTip().contains(
-            QKeySequence(Qt::Key_Insert).toString(QKeySequence::NativeText)));
+        QVERIFY(window.findChild<QAction*>(QStringLiteral("addAction"))
+                    ->toolTip()
+                    .contains(QKeySequence(Qt::Key_Insert).toString(QKeySequence::NativeText)));
     }
 
     void cancelledFileDialogKeepsStartDialogOpen()

@@ -10,6 +10,8 @@
 #include "qpaintersurface.h"
 
 #include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTimer>
 
 namespace vantrel {
@@ -112,6 +114,8 @@ QVariant ActionTableModel::data(const QModelIndex& index, int role) const
             return QBrush(toQColor(at::RelatedBackground));
         if (cell.background)
             return QBrush(toQColor(*cell.background));
+        if (cell.fixed)
+            return QGuiApplication::palette().button();
         return {};
     case Qt::ForegroundRole:
         return cell.textColor ? QVariant(QBrush(toQColor(*cell.textColor))) : QVariant();
@@ -136,7 +140,8 @@ QVariant ActionTableModel::headerData(int section, Qt::Orientation orientation, 
     case Qt::ForegroundRole:
         return cell.textColor ? QVariant(QBrush(toQColor(*cell.textColor))) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant(alignmentOf(cell.align));
+        // Headers are two lines high; long captions wrap rather than being cut.
+        return QVariant(alignmentOf(cell.align) | Qt::TextWordWrap);
     default:
         return {};
     }

@@ -70,8 +70,8 @@ AddActionChoiceForm::AddActionChoiceForm(QWidget* parent)
         b->setObjectName(QString::fromLatin1(name));
         if (height > 0)
             b->setFixedHeight(height);
-        b->setSizePolicy(QSizePolicy::Expanding, height > 0 ? QSizePolicy::Fixed
-                                                            : QSizePolicy::Expanding);
+        b->setSizePolicy(QSizePolicy::Expanding,
+                         height > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
         layout->addWidget(b);
         return b;
     };
@@ -102,7 +102,8 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     m_colorButton->setObjectName(QStringLiteral("colorButton"));
     m_colorButton->setAutoDefault(false);
     m_colorButton->setToolTip(QStringLiteral("Choose the colour"));
-    m_tippingPoint = numberField("tippingPointValueEdit", 0, addelement::TippingPointField::MaxValue);
+    m_tippingPoint =
+        numberField("tippingPointValueEdit", 0, addelement::TippingPointField::MaxValue);
     m_initialCosts = numberField("initialCostsEdit", -CostLimit, CostLimit);
     m_recurrentCosts = numberField("recurrentCostsEdit", -CostLimit, CostLimit);
     m_transferCosts = numberField("transferCostEdit", -CostLimit, CostLimit);
@@ -164,7 +165,8 @@ void AddActionForm::setUp(const ElementsList& list, const QString& caption, Colo
         const QSignalBlocker blocker(m_predecessor);
         m_predecessor->setElementsSource([this] { return m_list; });
         m_predecessor->fill();
-        m_predecessor->setCurrentIndex(m_predecessor->itemOf(addelement::initialPredecessorIndex(list)));
+        m_predecessor->setCurrentIndex(
+            m_predecessor->itemOf(addelement::initialPredecessorIndex(list)));
     }
     const auto field = addelement::tippingPointFieldOnShow(
         m_predecessor->elementAt(m_predecessor->currentIndex()));
@@ -302,9 +304,9 @@ void AddCombinationForm::secondChosen()
 
 bool AddCombinationForm::isAllowed() const
 {
-    return m_list && addelement::isAllowedPathway(*m_list,
-                                                  m_first->elementAt(m_first->currentIndex()),
-                                                  m_second->elementAt(m_second->currentIndex()));
+    return m_list &&
+           addelement::isAllowedPathway(*m_list, m_first->elementAt(m_first->currentIndex()),
+                                        m_second->elementAt(m_second->currentIndex()));
 }
 
 void AddCombinationForm::updateAllowedState()
@@ -323,8 +325,8 @@ addelement::NewPathway AddCombinationForm::newPathway() const
     addelement::NewPathway pathway;
     pathway.first = m_first->elementAt(m_first->currentIndex());
     pathway.second = m_second->elementAt(m_second->currentIndex());
-    pathway.combination = m_arrangement->currentIndex() == 1 ? CombinationType::Sequence
-                                                             : CombinationType::Combine;
+    pathway.combination =
+        m_arrangement->currentIndex() == 1 ? CombinationType::Sequence : CombinationType::Combine;
     pathway.tippingValue = m_tippingValue->value();
     pathway.initialCosts = m_initialCosts->value();
     pathway.transferCosts = m_transferCosts->value();

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
 
+#include "actions/actiongridframe.h"
+#include "actions/adddialogs.h"
 #include "app/aboutform.h"
 #include "app/closeform.h"
 #include "app/dialogprovider.h"
 #include "app/elementcombobox.h"
 #include "app/pathwayfiledialog.h"
-#include "actions/actiongridframe.h"
-#include "actions/adddialogs.h"
 #include "app/widgetsupport.h"
 #include "editsession.h"
 #include "edittext.h"
@@ -119,21 +119,21 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_addAction = elementAction(QStringLiteral("list-add"), QStringLiteral("Add an action or a pathway"),
-                                "addAction", {QKeySequence(Qt::Key_Insert)}, &MainWindow::addElement);
-    m_deleteAction = elementAction(QStringLiteral("list-remove"),
-                                   QStringLiteral("Delete the selected element"), "deleteAction",
-                                   {QKeySequence(Qt::Key_Delete)}, &MainWindow::deleteElement);
-    m_upAction = elementAction(QStringLiteral("go-up"), QStringLiteral("Move the element up"),
-                               "upAction", {QKeySequence(Qt::ALT | Qt::Key_Up)},
-                               &MainWindow::moveElementUp);
+    m_addAction =
+        elementAction(QStringLiteral("list-add"), QStringLiteral("Add an action or a pathway"),
+                      "addAction", {QKeySequence(Qt::Key_Insert)}, &MainWindow::addElement);
+    m_deleteAction =
+        elementAction(QStringLiteral("list-remove"), QStringLiteral("Delete the selected element"),
+                      "deleteAction", {QKeySequence(Qt::Key_Delete)}, &MainWindow::deleteElement);
+    m_upAction =
+        elementAction(QStringLiteral("go-up"), QStringLiteral("Move the element up"), "upAction",
+                      {QKeySequence(Qt::ALT | Qt::Key_Up)}, &MainWindow::moveElementUp);
     m_downAction = elementAction(QStringLiteral("go-down"), QStringLiteral("Move the element down"),
                                  "downAction", {QKeySequence(Qt::ALT | Qt::Key_Down)},
                                  &MainWindow::moveElementDown);
-    m_toggleSplitScreenAction =
-        elementAction(QStringLiteral("view-split-top-bottom"),
-                      QStringLiteral("Show the table, the map or both"), "toggleSplitScreenAction",
-                      {}, &MainWindow::toggleSplitScreen);
+    m_toggleSplitScreenAction = elementAction(
+        QStringLiteral("view-split-top-bottom"), QStringLiteral("Show the table, the map or both"),
+        "toggleSplitScreenAction", {}, &MainWindow::toggleSplitScreen);
 
     // The session lives as long as the window; start-up and opening put projects into it.
     m_session = std::make_unique<EditSession>(std::make_unique<Project>());
@@ -434,6 +434,8 @@ void MainWindow::setScreenMode(ScreenMode mode)
     if (mode == ScreenMode::SplitScreen) {
         m_splitPage->addWidget(m_actionGrid);
         m_splitPage->addWidget(m_graphics);
+        const int half = std::max(1, m_splitPage->height() / 2);
+        m_splitPage->setSizes({half, half});
     } else {
         if (m_graphics->parentWidget() != m_mapPage)
             m_mapPage->layout()->addWidget(m_graphics);
@@ -516,9 +518,8 @@ void MainWindow::addElement()
         addelement::NewPathway pathway = m_addCombinationForm->newPathway();
         const std::int32_t firstId = pathway.first->id();
         const std::int32_t secondId = pathway.second->id();
-        const QString text = QStringLiteral("Add %1")
-                                 .arg(toQString(addelement::pathwayCaption(*pathway.first,
-                                                                           *pathway.second)));
+        const QString text = QStringLiteral("Add %1").arg(
+            toQString(addelement::pathwayCaption(*pathway.first, *pathway.second)));
         command = new AddElementCommand(
             *m_session,
             [pathway, firstId, secondId, graphHeight](Project& project) mutable -> Element* {
@@ -568,8 +569,8 @@ void MainWindow::deleteElement()
         return;
     const int position = m_session->project().elements().indexOf(element);
     m_session->selection().clear();
-    m_session->push(new RemoveElementCommand(*m_session, position,
-                                             QStringLiteral("Delete %1").arg(elementLabel(*element))));
+    m_session->push(new RemoveElementCommand(
+        *m_session, position, QStringLiteral("Delete %1").arg(elementLabel(*element))));
 }
 
 void MainWindow::moveElement(int step)
