@@ -70,6 +70,14 @@ protected:
     Project& project() { return m_session.editableProject(); }
     const Project& project() const { return m_session.project(); }
     void announce(const ProjectChange& change) { m_session.notifier().announce(change); }
+    /// Announces that one element was inserted, removed or moved.
+    void announceElement(ProjectChange::Kind kind, std::int32_t id)
+    {
+        ProjectChange change;
+        change.kind = kind;
+        change.ids = {id};
+        announce(change);
+    }
     EditSession& session() { return m_session; }
 
 private:

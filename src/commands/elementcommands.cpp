@@ -123,19 +123,13 @@ InsertElementCommand::InsertElementCommand(EditSession& session, int position, E
 void InsertElementCommand::redo()
 {
     project().elements().insertElement(m_position, m_data);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsInserted;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
 }
 
 void InsertElementCommand::undo()
 {
     project().elements().removeElement(m_position);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsRemoved;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
 }
 
 AddElementCommand::AddElementCommand(EditSession& session, Add add, const QString& text)
@@ -162,10 +156,7 @@ void AddElementCommand::redo()
     }
     if (!m_added)
         return;
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsInserted;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
 }
 
 void AddElementCommand::undo()
@@ -173,10 +164,7 @@ void AddElementCommand::undo()
     if (!m_added)
         return;
     project().elements().removeElement(m_position);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsRemoved;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
 }
 
 RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, const QString& text)
@@ -188,19 +176,13 @@ RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, c
 void RemoveElementCommand::redo()
 {
     m_data = project().elements().removeElement(m_position);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsRemoved;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
 }
 
 void RemoveElementCommand::undo()
 {
     project().elements().insertElement(m_position, m_data);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsInserted;
-    change.ids = {m_data.id};
-    announce(change);
+    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
 }
 
 ExchangeElementsCommand::ExchangeElementsCommand(EditSession& session, int first, int second,

@@ -12,19 +12,6 @@ namespace vantrel::actiontable {
 
 namespace {
 
-std::string typeText(CombinationType type)
-{
-    switch (type) {
-    case CombinationType::Combine:
-        return CombineText;
-    case CombinationType::Sequence:
-        return SequenceText;
-    case CombinationType::None:
-        break;
-    }
-    return {};
-}
-
 std::string linkText(std::int32_t id)
 {
     return id < 0 ? std::string() : intToFileText(id);
@@ -315,7 +302,7 @@ Cell ActionTable::dataCell(int position, int column) const
         break;
     case Column::Type:
         c.align = Align::Center;
-        c.text = typeText(e.combinationType());
+        c.text = kindOfPathwayText(e.combinationType());
         c.editValue = c.text;
         if (e.isPrimaryElement())
             c.background = CreamBackground;

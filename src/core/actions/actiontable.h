@@ -60,8 +60,8 @@ inline constexpr Color OutOfOrderBackground = rgb(255, 0, 0);
 inline constexpr Color RelatedBackground = rgb(255, 240, 245);
 
 /// The entries of the kind-of-pathway list, in order.
-inline constexpr const char* CombineText = "Combine";
-inline constexpr const char* SequenceText = "Sequence";
+using vantrel::CombineText;
+using vantrel::SequenceText;
 /// What the ID cell of the current situation shows before its ID.
 inline constexpr const char* CurrentMark = "-->";
 

@@ -20,19 +20,6 @@ const Element* referenceElement(const Element& element)
     return element.predecessorElement();
 }
 
-std::string typeText(CombinationType type)
-{
-    switch (type) {
-    case CombinationType::Combine:
-        return CombineText;
-    case CombinationType::Sequence:
-        return SequenceText;
-    case CombinationType::None:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 int firstTimeColumnRow(const ElementsList& list)
@@ -115,7 +102,7 @@ std::vector<Row> rows(const Element& element, char decimalSeparator)
     Row type;
     type.kind = Kind::Type;
     type.label = "Type";
-    type.value = typeText(element.combinationType());
+    type.value = kindOfPathwayText(element.combinationType());
     type.editValue = type.value;
     if (element.combinationType() == CombinationType::None)
         type.background = CreamBackground;

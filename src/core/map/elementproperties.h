@@ -29,8 +29,8 @@ inline constexpr int MinYCoord = 0;
 inline constexpr int MaxYCoord = 2000;
 
 /// The entries of the type list, in order.
-inline constexpr const char* CombineText = "Combine";
-inline constexpr const char* SequenceText = "Sequence";
+using vantrel::CombineText;
+using vantrel::SequenceText;
 
 struct Row {
     Kind kind = Kind::Id;

@@ -84,6 +84,19 @@ template <typename T> const T* as(const FieldValue& value)
 
 } // namespace
 
+std::string kindOfPathwayText(CombinationType type)
+{
+    switch (type) {
+    case CombinationType::Combine:
+        return CombineText;
+    case CombinationType::Sequence:
+        return SequenceText;
+    case CombinationType::None:
+        break;
+    }
+    return {};
+}
+
 FieldValue fieldValue(const Element& e, FieldRef ref)
 {
     switch (ref.field) {

@@ -73,6 +73,13 @@ struct FieldRef {
 /// tweaks, years, scores), a Boolean or a kind of pathway.
 using FieldValue = std::variant<std::string, Color, double, std::int32_t, bool, CombinationType>;
 
+/// The kinds of pathway as tables and lists show them, in their order in those lists.
+inline constexpr const char* CombineText = "Combine";
+inline constexpr const char* SequenceText = "Sequence";
+
+/// "Combine", "Sequence", or empty for an action.
+std::string kindOfPathwayText(CombinationType type);
+
 /// A new value for one field.
 struct FieldEdit {
     FieldRef ref;
