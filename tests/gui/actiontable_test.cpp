@@ -461,6 +461,25 @@ private slots:
         QCOMPARE(written, csv());
     }
 
+    void exportTakesAValueStillBeingTyped()
+    {
+        startCoastal();
+        m_window->setScreenMode(ScreenMode::FullScreenGrid);
+        QTableView* view = m_window->actionGrid()->view();
+        const QModelIndex cell = model().index(2, columnOf(model(), at::Column::Caption));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = view->findChild<QLineEdit*>(QStringLiteral("actionCellEditor"));
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Typed caption"));
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("table.csv"));
+        m_dialogs->answerSave(path);
+        trigger("userExportAction");
+        QVERIFY(readAll(path).contains("Typed caption"));
+        QCOMPARE(session().undoStack().count(), 1);
+    }
+
     void copyEntireGridPutsTabbedText()
     {
         startCoastal();

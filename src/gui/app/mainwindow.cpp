@@ -747,6 +747,8 @@ void MainWindow::saveProjectFile()
 
 void MainWindow::userExport()
 {
+    // A value still being typed belongs in what is written.
+    commitEdits();
     switch (m_screenMode) {
     case ScreenMode::FullScreenGraph:
         m_graphics->userExport(m_exportDir);
