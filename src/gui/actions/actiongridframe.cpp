@@ -43,6 +43,11 @@ public:
     ActionDelegate(ActionGridFrame* frame, ActionTableModel* model)
         : QStyledItemDelegate(frame), m_frame(frame), m_model(model)
     {
+        // A closed editor is deleted only later; from here on it no longer counts as open.
+        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+            if (editor == m_open)
+                m_open = nullptr;
+        });
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -551,8 +551,10 @@ void MainWindow::addElement()
             },
             text);
     }
+    const int before = m_session->undoStack().index();
     m_session->push(command);
-    if (command->elementId() >= 0)
+    // The stack deletes a command that added nothing as it is pushed; only a kept one is read.
+    if (m_session->undoStack().index() > before && command->elementId() >= 0)
         m_session->selection().setId(command->elementId());
 }
 
@@ -745,6 +747,8 @@ void MainWindow::saveProjectFile()
 
 void MainWindow::userExport()
 {
+    // A value still being typed belongs in what is written.
+    commitEdits();
     switch (m_screenMode) {
     case ScreenMode::FullScreenGraph:
         m_graphics->userExport(m_exportDir);
