@@ -9,6 +9,7 @@
 #include "map/surface.h"
 #include "mapexport.h"
 #include "project/project.h"
+#include "qtbenchmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -127,13 +128,5 @@ BENCHMARK(BM_BareQPainterLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantrel::bench::runQtBenchmarks(argc, argv);
 }

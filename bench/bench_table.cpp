@@ -6,6 +6,7 @@
 #include "benchprojects.h"
 #include "csv/csvwriter.h"
 #include "mapexport.h"
+#include "qtbenchmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -91,17 +92,5 @@ BENCHMARK(BM_CsvBytes)->Arg(2000)->Arg(Elements)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Freed memory stays with the process between iterations, so page faults do not swing
-    // the figures.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantrel::bench::runQtBenchmarks(argc, argv);
 }
