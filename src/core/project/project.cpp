@@ -6,7 +6,9 @@
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
 
+#include <algorithm>
 #include <ctime>
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -17,6 +19,13 @@ std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// The project file leaves out a cost column of the year -1, so it would vanish on reopening.
+void checkCostColYear(std::int32_t year)
+{
+    if (year == -1)
+        throw EditRefused("A cost column cannot be calculated for the year -1.");
 }
 
 } // namespace
@@ -125,7 +134,144 @@ void Project::finishStartUp()
 void Project::setEndYear(std::int32_t year)
 {
     m_years->setEndYear(year);
+    reshapeScenarios();
+}
+
+void Project::reshapeScenarios()
+{
     m_scenarios.setUpScenarioGridFinalPhase(m_elements.pathwayType());
+    // Cells past the last defined value that survive a shortening were interpolated towards a
+    // value now gone; reopening the saved file would leave them empty.
+    m_scenarios.rederiveSeries();
+}
+
+std::vector<ScenarioTable::DefinedValue> Project::valuesLostByTimeframe(std::int32_t begin,
+                                                                        std::int32_t end) const
+{
+    return m_scenarios.definedValuesOutside(begin, end);
+}
+
+Project::TimeframeChange Project::setTimeframe(std::int32_t begin, std::int32_t end)
+{
+    if (begin != beginYear() && !canSetBeginYear())
+        throw EditRefused("The begin year cannot change while the project holds scenarios.");
+    if (begin < -ProjectYears::MaxAbsYear || begin > ProjectYears::MaxAbsYear)
+        throw EditRefused("The begin year must lie between " +
+                          std::to_string(-ProjectYears::MaxAbsYear) + " and " +
+                          std::to_string(ProjectYears::MaxAbsYear) + ".");
+    if (end <= begin)
+        throw EditRefused("The end year must lie after the begin year.");
+    if (std::int64_t{end} - begin >= ProjectYears::MaxYearSpan)
+        throw EditRefused("The timeframe cannot be longer than " +
+                          std::to_string(ProjectYears::MaxYearSpan - 1) + " years.");
+    TimeframeChange change{beginYear(), endYear(), valuesLostByTimeframe(begin, end)};
+    m_years->setBeginYear(begin);
+    m_years->setEndYear(end);
+    reshapeScenarios();
+    m_scenarios.setScenarioIsDirty(true);
+    return change;
+}
+
+void Project::restoreTimeframe(const TimeframeChange& change)
+{
+    m_years->setBeginYear(change.beginYear);
+    m_years->setEndYear(change.endYear);
+    m_scenarios.setUpScenarioGridFinalPhase(m_elements.pathwayType());
+    for (const auto& v : change.dropped)
+        m_scenarios.setValue(v.scenario, v.year, v.value, true);
+    m_scenarios.rederiveSeries();
+    m_scenarios.setScenarioIsDirty(true);
+}
+
+bool Project::canDeleteTimeColumn(int column) const
+{
+    return m_elements.pathwayType() == PathwayType::TimeBased &&
+           m_elements.tippingTimeValuesCount() > 1 && column >= 0 &&
+           column < m_elements.tippingTimeValuesCount() &&
+           std::none_of(m_costCols.begin(), m_costCols.end(),
+                        [column](const CalculatedCostCol& c) { return c.timeColumn() == column; });
+}
+
+Project::TimeColumnDeletion Project::deleteTimeColumn(int column)
+{
+    if (m_elements.pathwayType() != PathwayType::TimeBased)
+        throw EditRefused("Only a time-based project has tipping-time columns.");
+    if (column < 0 || column >= m_elements.tippingTimeValuesCount())
+        throw EditRefused("There is no tipping-time column " + std::to_string(column) + ".");
+    if (m_elements.tippingTimeValuesCount() < 2)
+        throw EditRefused("The last tipping-time column cannot be deleted.");
+    TimeColumnDeletion d;
+    d.column = column;
+    d.caption = m_elements.tippingTimeColumnCaptions(column);
+    d.color = m_elements.tippingTimeColumnColors(column);
+    for (int i = 0; i < m_elements.count(); ++i)
+        d.tippingYears.push_back(m_elements.elements(i).tippingTimeValue(column));
+    if (column < m_scenarios.scenarioCount())
+        d.scenario = m_scenarios.takeScenario(column);
+    CalculatedCostColList kept;
+    for (std::size_t i = 0; i < m_costCols.size(); ++i) {
+        CalculatedCostCol c = m_costCols[i];
+        if (c.timeColumn() == column) {
+            d.costCols.emplace_back(static_cast<int>(i), c);
+            continue;
+        }
+        if (c.timeColumn() > column)
+            c.setTimeColumn(c.timeColumn() - 1);
+        kept.push_back(c);
+    }
+    if (kept != m_costCols) {
+        m_costCols = std::move(kept);
+        m_actionGridIsDirty = true;
+    }
+    m_elements.deleteTippingTimeColumn(column);
+    return d;
+}
+
+void Project::restoreTimeColumn(const TimeColumnDeletion& d)
+{
+    m_elements.addTippingTimeColumns(1);
+    const int last = m_elements.tippingTimeValuesCount() - 1;
+    const int column = std::clamp(d.column, 0, last);
+    // The new column is appended; move the later columns one place up to free `column`.
+    for (int c = last; c > column; --c) {
+        m_elements.setTippingTimeColumnCaptions(c, m_elements.tippingTimeColumnCaptions(c - 1));
+        m_elements.setTippingTimeColumnColors(c, m_elements.tippingTimeColumnColors(c - 1));
+    }
+    m_elements.setTippingTimeColumnCaptions(column, d.caption);
+    m_elements.setTippingTimeColumnColors(column, d.color);
+    for (int i = 0; i < m_elements.count(); ++i) {
+        Element& e = m_elements.elements(i);
+        const int length = e.tippingTimeValuesLength();
+        for (int c = std::min(last, length - 1); c > column; --c)
+            e.setTippingTimeValue(c, e.tippingTimeValue(c - 1));
+        if (column < length && static_cast<std::size_t>(i) < d.tippingYears.size())
+            e.setTippingTimeValue(column, d.tippingYears[static_cast<std::size_t>(i)]);
+    }
+    if (d.scenario)
+        m_scenarios.insertScenario(column, *d.scenario);
+    for (auto& c : m_costCols)
+        if (c.timeColumn() >= column)
+            c.setTimeColumn(c.timeColumn() + 1);
+    for (const auto& [index, c] : d.costCols) {
+        const auto at = static_cast<std::size_t>(
+            std::clamp<int>(index, 0, static_cast<int>(m_costCols.size())));
+        m_costCols.insert(m_costCols.begin() + static_cast<std::ptrdiff_t>(at), c);
+    }
+    if (!d.costCols.empty())
+        m_actionGridIsDirty = true;
+}
+
+Project::TimeColumnLook Project::setTimeColumnLook(int column, const TimeColumnLook& look)
+{
+    if (column < 0 || column >= m_elements.tippingTimeValuesCount())
+        throw EditRefused("There is no tipping-time column " + std::to_string(column) + ".");
+    if (look.caption.find_first_not_of(" \t") == std::string::npos)
+        throw EditRefused("A tipping-time column needs a name.");
+    TimeColumnLook before{m_elements.tippingTimeColumnCaptions(column),
+                          m_elements.tippingTimeColumnColors(column)};
+    m_elements.setTippingTimeColumnCaptions(column, look.caption);
+    m_elements.setTippingTimeColumnColors(column, look.color);
+    return before;
 }
 
 std::string Project::toFileBytes() const
@@ -169,6 +315,7 @@ void Project::clearDirtyFlags()
 
 void Project::addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year)
 {
+    checkCostColYear(year);
     m_costCols.emplace_back(timeColumn, year);
     m_actionGridIsDirty = true;
 }
@@ -179,6 +326,20 @@ void Project::deleteCalculatedCostCol(int index)
         return;
     m_costCols.erase(m_costCols.begin() + index);
     m_actionGridIsDirty = true;
+}
+
+CalculatedCostCol Project::setCalculatedCostCol(int index, const CalculatedCostCol& column)
+{
+    if (index < 0 || index >= static_cast<int>(m_costCols.size()))
+        throw std::out_of_range("no calculated cost column " + std::to_string(index));
+    checkCostColYear(column.year());
+    CalculatedCostCol& slot = m_costCols[static_cast<std::size_t>(index)];
+    const CalculatedCostCol before = slot;
+    if (!(slot == column)) {
+        slot = column;
+        m_actionGridIsDirty = true;
+    }
+    return before;
 }
 
 } // namespace vantrel

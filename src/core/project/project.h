@@ -60,7 +60,57 @@ public:
     std::int32_t endYear() const { return m_years->endYear(); }
     /// Sets the begin year; the end year moves to begin + 101.
     void setBeginYear(std::int32_t year) { m_years->setBeginYear(year); }
+    /// Sets the end year and reshapes the scenario series to it (see `setTimeframe`).
     void setEndYear(std::int32_t year);
+
+    /// What setting the timeframe changed, for `restoreTimeframe`.
+    struct TimeframeChange {
+        std::int32_t beginYear = 0;
+        std::int32_t endYear = 0;
+        std::vector<ScenarioTable::DefinedValue> dropped;
+    };
+    /// The begin year may move only while there is no scenario, so that no value changes year.
+    bool canSetBeginYear() const { return m_scenarios.scenarioCount() == 0; }
+    /// The defined scenario values that the timeframe `begin` to `end` would drop, so that the
+    /// user can be asked first.
+    std::vector<ScenarioTable::DefinedValue> valuesLostByTimeframe(std::int32_t begin,
+                                                                   std::int32_t end) const;
+    /// Sets the begin and the end year and reshapes the scenario table: rows are added or removed
+    /// at the end and every series is derived again from its defined values, as reopening the
+    /// saved project would. Throws EditRefused, changing nothing, when the begin year would move
+    /// while there are scenarios or the end year does not lie after the begin year.
+    TimeframeChange setTimeframe(std::int32_t begin, std::int32_t end);
+    /// Undoes `setTimeframe`: the old timeframe with the defined values it dropped.
+    void restoreTimeframe(const TimeframeChange& change);
+
+    /// Whether tipping-time column `column` of a time-based project may be deleted: not the last
+    /// one, and none on which a calculated cost column is based.
+    bool canDeleteTimeColumn(int column) const;
+    /// Everything deleting a tipping-time column removed, for `restoreTimeColumn`.
+    struct TimeColumnDeletion {
+        int column = 0;
+        std::string caption;
+        Color color = 0;
+        /// Each element's year in the column, in list order.
+        std::vector<std::int32_t> tippingYears;
+        /// The scenario column that carried the column's name, colour and parameters.
+        std::optional<ScenarioTable::ScenarioData> scenario;
+        /// Calculated cost columns based on the deleted column, with their list positions.
+        std::vector<std::pair<int, CalculatedCostCol>> costCols;
+    };
+    /// Deletes a tipping-time column with its scenario column. Calculated cost columns on later
+    /// columns are renumbered so that they keep naming the column they meant; those based on the
+    /// deleted column go. Throws EditRefused for a condition-based project, the last column or
+    /// an index that names no column.
+    TimeColumnDeletion deleteTimeColumn(int column);
+    void restoreTimeColumn(const TimeColumnDeletion& deletion);
+    struct TimeColumnLook {
+        std::string caption;
+        Color color = 0;
+    };
+    /// Renames and recolours a tipping-time column and returns what it was. Throws EditRefused
+    /// for a blank name or an index that names no column.
+    TimeColumnLook setTimeColumnLook(int column, const TimeColumnLook& look);
 
     /// Version read from the file; 0 for a new project or a file without a version.
     double fileVersion() const { return m_fileVersion; }
@@ -74,8 +124,12 @@ public:
     bool isModified() const;
     void clearDirtyFlags();
 
+    /// Throws EditRefused for the year -1, which the project file cannot keep.
     void addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year);
     void deleteCalculatedCostCol(int index);
+    /// Changes a calculated cost column and returns what it was. Throws EditRefused for the year
+    /// -1 and std::out_of_range for an index that names no column.
+    CalculatedCostCol setCalculatedCostCol(int index, const CalculatedCostCol& column);
 
     /// What reading had to change or could not follow, one line each naming the file, the place
     /// (section, scenario or element) and the field: values that were not numbers, a timeframe
@@ -86,6 +140,7 @@ private:
     void newPathway(PathwayType type, std::int32_t beginYear);
     void loadPathway(std::string_view bytes, const std::string& name);
     void finishStartUp();
+    void reshapeScenarios();
 
     std::shared_ptr<ProjectYears> m_years;
     ElementsList m_elements;

@@ -8,6 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace vantrel {
 
@@ -16,6 +18,24 @@ namespace {
 constexpr std::array<std::string_view, ScenarioTable::ParameterCount> kParameterNodes{
     "discountrate", "economicgrowthrate", "factorinitialcosts", "factortransfercosts",
     "factorrecurrentcosts"};
+
+/// A number as the table shows a value it stores: general form, up to 15 significant digits.
+std::string generalText(double value)
+{
+    std::array<char, 64> buf{};
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
+    return std::string(buf.data(), res.ptr);
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
 
 } // namespace
 
@@ -266,6 +286,184 @@ void ScenarioTable::addColumnForNewTimeColumn(const std::string& scenarioName)
     s.color = colors::Black;
     s.cells.resize(static_cast<std::size_t>(m_rowCount));
     m_scenarios.push_back(std::move(s));
+}
+
+std::vector<ScenarioTable::ParsedValue>
+ScenarioTable::parseValueList(const ScenarioValueList& values) const
+{
+    std::vector<ParsedValue> parsed;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string_view yearText = trimmed(values[i].year);
+        const std::string_view valueText = trimmed(values[i].value);
+        if (yearText.empty() || valueText.empty())
+            continue;
+        const std::string row = "Row " + std::to_string(i + 1) + " of the value list: ";
+        const auto year = parseFileInt(yearText);
+        if (!year)
+            throw EditRefused(row + "the year \"" + std::string(yearText) +
+                              "\" is not a whole number.");
+        const double value =
+            fileTextToFloatDef(valueText, std::numeric_limits<double>::quiet_NaN());
+        if (std::isnan(value))
+            throw EditRefused(row + "the value \"" + std::string(valueText) +
+                              "\" is not a number.");
+        if (const int r = rowOfYear(*year); r != 0)
+            parsed.push_back({r, value});
+    }
+    return parsed;
+}
+
+void ScenarioTable::applyValues(Scenario& s, const std::vector<ParsedValue>& values) const
+{
+    s.cells.assign(static_cast<std::size_t>(m_rowCount), Cell{});
+    // Rows in list order, so the last row naming a year wins.
+    for (const ParsedValue& v : values)
+        s.cells[static_cast<std::size_t>(v.row - 1)] =
+            Cell{roundToGeneralText(v.value), true, true};
+}
+
+void ScenarioTable::applySettings(Scenario& s, const ScenarioSettings& settings) const
+{
+    s.name = settings.name;
+    s.color = settings.color;
+    for (std::size_t p = 0; p < s.parameters.size(); ++p)
+        s.parameters[p] = roundToTwoDecimals(settings.parameters[p]);
+}
+
+void ScenarioTable::takeValueList(int index, const ScenarioValueList& values)
+{
+    Scenario* s = scenario(index);
+    if (!s)
+        throw std::out_of_range("no scenario " + std::to_string(index));
+    const auto parsed = parseValueList(values);
+    applyValues(*s, parsed);
+    interpolateScenario(index);
+    s->lastRowWithData = calculateLastRowWithData(index);
+    m_scenarioIsDirty = true;
+}
+
+ScenarioValueList ScenarioTable::valueList(int index) const
+{
+    ScenarioValueList list;
+    const Scenario* s = scenario(index);
+    if (!s)
+        return list;
+    for (std::size_t r = 0; r < s->cells.size(); ++r) {
+        const Cell& c = s->cells[r];
+        if (c.filled && c.defined)
+            list.push_back({intToFileText(std::int64_t{beginYear()} + static_cast<std::int64_t>(r)),
+                            generalText(c.value)});
+    }
+    return list;
+}
+
+ScenarioValueList ScenarioTable::newValueList() const
+{
+    const double year0 = scenarioCount() == 0 ? 0.0 : scenarioValue(beginYear(), 0);
+    return {{intToFileText(beginYear()), generalText(year0)}};
+}
+
+int ScenarioTable::addScenario(const ScenarioSettings& settings, const ScenarioValueList& values)
+{
+    const auto parsed = parseValueList(values);
+    Scenario s;
+    applySettings(s, settings);
+    applyValues(s, parsed);
+    m_scenarios.push_back(std::move(s));
+    const int index = scenarioCount() - 1;
+    interpolateScenario(index);
+    m_scenarios.back().lastRowWithData = calculateLastRowWithData(index);
+    m_scenarioIsDirty = true;
+    return index;
+}
+
+ScenarioTable::ScenarioData ScenarioTable::editScenario(int index, const ScenarioSettings& settings,
+                                                        const ScenarioValueList& values)
+{
+    Scenario* s = scenario(index);
+    if (!s)
+        throw std::out_of_range("no scenario " + std::to_string(index));
+    const auto parsed = parseValueList(values);
+    ScenarioData before = *s;
+    applySettings(*s, settings);
+    applyValues(*s, parsed);
+    interpolateScenario(index);
+    s->lastRowWithData = calculateLastRowWithData(index);
+    m_scenarioIsDirty = true;
+    return before;
+}
+
+ScenarioTable::ScenarioSettings ScenarioTable::settings(int index) const
+{
+    const Scenario* s = scenario(index);
+    if (!s)
+        return {};
+    return {s->name, s->color, s->parameters};
+}
+
+ScenarioTable::ScenarioData ScenarioTable::replaceScenario(int index, ScenarioData data)
+{
+    Scenario* s = scenario(index);
+    if (!s)
+        throw std::out_of_range("no scenario " + std::to_string(index));
+    std::swap(*s, data);
+    if (s->cells.size() != static_cast<std::size_t>(m_rowCount)) {
+        s->cells.resize(static_cast<std::size_t>(m_rowCount));
+        s->lastRowWithData = calculateLastRowWithData(index);
+    }
+    m_scenarioIsDirty = true;
+    return data;
+}
+
+ScenarioTable::ScenarioData ScenarioTable::takeScenario(int index)
+{
+    Scenario* s = scenario(index);
+    if (!s)
+        throw std::out_of_range("no scenario " + std::to_string(index));
+    ScenarioData data = std::move(*s);
+    m_scenarios.erase(m_scenarios.begin() + index);
+    m_scenarioIsDirty = true;
+    return data;
+}
+
+void ScenarioTable::insertScenario(int index, ScenarioData data)
+{
+    index = std::clamp(index, 0, scenarioCount());
+    const bool reshaped = data.cells.size() != static_cast<std::size_t>(m_rowCount);
+    data.cells.resize(static_cast<std::size_t>(m_rowCount));
+    m_scenarios.insert(m_scenarios.begin() + index, std::move(data));
+    if (reshaped)
+        m_scenarios[static_cast<std::size_t>(index)].lastRowWithData =
+            calculateLastRowWithData(index);
+    m_scenarioIsDirty = true;
+}
+
+std::vector<ScenarioTable::DefinedValue> ScenarioTable::definedValuesOutside(std::int32_t begin,
+                                                                             std::int32_t end) const
+{
+    std::vector<DefinedValue> outside;
+    for (int i = 0; i < scenarioCount(); ++i) {
+        const auto& cells = m_scenarios[static_cast<std::size_t>(i)].cells;
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            const std::int64_t year = std::int64_t{beginYear()} + static_cast<std::int64_t>(r);
+            if (cells[r].filled && cells[r].defined && (year < begin || year > end))
+                outside.push_back({i, static_cast<std::int32_t>(year), cells[r].value});
+        }
+    }
+    return outside;
+}
+
+void ScenarioTable::rederiveSeries()
+{
+    for (int i = 0; i < scenarioCount(); ++i) {
+        Scenario& s = m_scenarios[static_cast<std::size_t>(i)];
+        // Only defined values are saved; whatever else a cell holds is rebuilt from them.
+        for (Cell& c : s.cells)
+            if (!c.defined)
+                c = Cell{};
+        interpolateScenario(i);
+        s.lastRowWithData = calculateLastRowWithData(i);
+    }
 }
 
 void ScenarioTable::setupScenariosGrid()

@@ -5,8 +5,10 @@
 #include "model/filetext.h"
 #include "model/projectyears.h"
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,22 @@ namespace vantrel {
 class ReadLog;
 class XmlDocument;
 class XmlWriter;
+
+/// An edit the user asked for that would damage the project; the message tells the user why and
+/// nothing has been changed.
+class EditRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One row of the scenario dialog's value list, as typed.
+struct ScenarioValueRow {
+    std::string year;
+    std::string value;
+    bool operator==(const ScenarioValueRow&) const = default;
+};
+/// The scenario dialog's value list: the first row is the begin year.
+using ScenarioValueList = std::vector<ScenarioValueRow>;
 
 /// The store of all scenarios: per scenario a name, a colour, five economic parameters (percent)
 /// and a yearly series of the condition value with one row per project year. Values entered by
@@ -30,6 +48,36 @@ public:
         FactorRecurrentCosts
     };
     static constexpr int ParameterCount = 5;
+    using Parameters = std::array<double, ParameterCount>;
+
+    struct Cell {
+        double value = 0.0;
+        bool filled = false;
+        bool defined = false;
+        bool operator==(const Cell&) const = default;
+    };
+    /// Everything one scenario holds, so that a removed scenario can be put back as it was.
+    struct ScenarioData {
+        std::string name;
+        Color color = colors::None;
+        Parameters parameters{};
+        std::vector<Cell> cells;
+        int lastRowWithData = 0;
+        bool operator==(const ScenarioData&) const = default;
+    };
+    /// What the scenario dialog sets besides the values.
+    struct ScenarioSettings {
+        std::string name;
+        Color color = colors::Black;
+        Parameters parameters{};
+    };
+    /// A defined value, with the scenario and year it belongs to.
+    struct DefinedValue {
+        int scenario = 0;
+        std::int32_t year = 0;
+        double value = 0.0;
+        bool operator==(const DefinedValue&) const = default;
+    };
 
     explicit ScenarioTable(std::shared_ptr<ProjectYears> years = nullptr);
 
@@ -96,6 +144,43 @@ public:
     void deleteScenario(int scenario);
     /// The scenario column that accompanies a new tipping-time column: black, parameters 0.
     void addColumnForNewTimeColumn(const std::string& scenarioName);
+    /// Adds a scenario from the scenario dialog: the value list is checked whole first (see
+    /// `takeValueList`), so a refused list adds nothing. Returns the new index.
+    int addScenario(const ScenarioSettings& settings, const ScenarioValueList& values);
+    /// Applies the scenario dialog to a scenario, all or nothing. Returns what the scenario held
+    /// before, for `replaceScenario` to put back.
+    ScenarioData editScenario(int scenario, const ScenarioSettings& settings,
+                              const ScenarioValueList& values);
+    /// Name, colour and parameters of a scenario, as the dialog starts from them.
+    ScenarioSettings settings(int scenario) const;
+    /// Puts `data` in place of a scenario and returns what it held.
+    ScenarioData replaceScenario(int scenario, ScenarioData data);
+    /// Removes a scenario and returns all it held; later scenarios move one index down.
+    ScenarioData takeScenario(int scenario);
+    /// Puts a scenario back at an index (clamped to the table); later scenarios move up.
+    void insertScenario(int scenario, ScenarioData data);
+
+    /// The value list the dialog shows for a scenario: its defined values in year order, with the
+    /// year and the value as the table shows them. Interpolated values are not listed.
+    ScenarioValueList valueList(int scenario) const;
+    /// The value list of a new scenario: the begin year with the first scenario's begin-year
+    /// value (0 while there is none), since every scenario starts from the same value.
+    ScenarioValueList newValueList() const;
+    /// Whether the begin-year value may be typed: only for the one scenario that sets it for all.
+    bool year0ValueEditable(bool adding) const { return scenarioCount() < (adding ? 1 : 2); }
+    /// Replaces a scenario's series with the value list, after checking the whole list: a row
+    /// whose year is not a whole number or whose value is not a number throws EditRefused naming
+    /// the row, leaving the old series. Rows with a blank year or value and years outside the
+    /// table are ignored; of rows naming the same year the last wins. The gaps are then filled
+    /// and LastRowWithData recomputed.
+    void takeValueList(int scenario, const ScenarioValueList& values);
+
+    /// The defined values that a timeframe from `begin` to `end` would leave out.
+    std::vector<DefinedValue> definedValuesOutside(std::int32_t begin, std::int32_t end) const;
+    /// After the rows changed, derives every series again from its defined values alone, so the
+    /// table holds what reopening the saved project gives.
+    void rederiveSeries();
+
     /// Removes every scenario.
     void setupScenariosGrid();
     /// Shapes the rows for the project type and timeframe: one row per year in a condition-based
@@ -109,18 +194,15 @@ public:
     void readFromXml(const XmlDocument& xml, PathwayType type, ReadLog* log = nullptr);
 
 private:
-    struct Cell {
-        double value = 0.0;
-        bool filled = false;
-        bool defined = false;
+    using Scenario = ScenarioData;
+    struct ParsedValue {
+        int row;
+        double value;
     };
-    struct Scenario {
-        std::string name;
-        Color color = colors::None;
-        double parameters[ParameterCount] = {0, 0, 0, 0, 0};
-        std::vector<Cell> cells;
-        int lastRowWithData = 0;
-    };
+    /// The rows of a value list that land in the table, checked whole; throws EditRefused.
+    std::vector<ParsedValue> parseValueList(const ScenarioValueList& values) const;
+    void applyValues(Scenario& s, const std::vector<ParsedValue>& values) const;
+    void applySettings(Scenario& s, const ScenarioSettings& settings) const;
 
     const Scenario* scenario(int index) const;
     Scenario* scenario(int index);
