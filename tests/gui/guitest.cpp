@@ -82,6 +82,18 @@ int FakeDialogs::exec(QDialog& dialog)
     return dialog.result();
 }
 
+std::optional<QString> FakeDialogs::askText(QWidget*, const QString&, const QString& prompt,
+                                            const QString& initial, int)
+{
+    m_messages << prompt;
+    m_offered << initial;
+    if (m_texts.empty())
+        return std::nullopt;
+    const QString answer = m_texts.front();
+    m_texts.pop_front();
+    return answer;
+}
+
 void FakeDialogs::answerDialog(const QString& name, DialogHandler handler)
 {
     m_dialogs.emplace_back(name, std::move(handler));

@@ -40,6 +40,12 @@ public:
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
     int exec(QDialog& dialog) override;
+    std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                                   const QString& initial, int maxLength) override;
+    /// The next text asked for gets this answer; none queued cancels it.
+    void answerText(const QString& text) { m_texts.push_back(text); }
+    /// What the text questions offered before the user typed.
+    const QStringList& offeredTexts() const { return m_offered; }
 
     /// The next run of the dialog with this object name (or class name) goes to `handler`.
     void answerDialog(const QString& name, DialogHandler handler);
@@ -72,6 +78,8 @@ private:
     std::deque<QMessageBox::StandardButton> m_answers;
     QStringList m_messages;
     QStringList m_unexpected;
+    std::deque<QString> m_texts;
+    QStringList m_offered;
 };
 
 /// Whether a widget is the named dialog: its object name or its class name.

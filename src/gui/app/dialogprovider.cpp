@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace vantrel {
 
@@ -80,6 +82,21 @@ QMessageBox::StandardButton StandardDialogs::question(QWidget* parent, const QSt
 int StandardDialogs::exec(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+std::optional<QString> StandardDialogs::askText(QWidget* parent, const QString& caption,
+                                                const QString& prompt, const QString& initial,
+                                                int maxLength)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(maxLength);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QColor> StandardDialogs::chooseColor(QWidget* parent, const QColor& initial)

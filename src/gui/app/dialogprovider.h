@@ -58,6 +58,10 @@ public:
                                                  QMessageBox::StandardButton defaultButton) = 0;
     /// Runs one of the program's own modal dialogs; returns its result code.
     virtual int exec(QDialog& dialog) = 0;
+    /// A one-line text asked for in a small dialog; nothing when the user cancels.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& caption,
+                                           const QString& prompt, const QString& initial,
+                                           int maxLength) = 0;
     /// The chosen file, or nothing when the user cancels.
     virtual std::optional<FileChoice> openFile(QWidget* parent,
                                                const FileDialogOptions& options) = 0;
@@ -75,6 +79,8 @@ public:
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
     int exec(QDialog& dialog) override;
+    std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
+                                   const QString& initial, int maxLength) override;
     std::optional<FileChoice> openFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;

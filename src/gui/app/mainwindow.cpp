@@ -17,6 +17,7 @@
 #include "mapexport.h"
 #include "project/filenames.h"
 #include "project/project.h"
+#include "scenarios/scenarioframe.h"
 #include "xml/readlog.h"
 
 #include <QAction>
@@ -191,6 +192,7 @@ MainWindow::~MainWindow()
     // and this object's own part: from here on they must not reach either.
     m_graphics->setSession(nullptr);
     m_actionGrid->setSession(nullptr, nullptr);
+    m_scenarioFrame->setSession(nullptr, nullptr, '.');
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -249,8 +251,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     benefits->hide();
     costGraphs->setVisible(m_costsAnalysisVisible);
     costData->setVisible(m_costsAnalysisVisible);
-    // Their screens are not part of this program yet.
-    scenarios->hide();
+    // The scorecard's screen is not part of this program yet.
+    Q_UNUSED(scenarios);
     scoreCard->hide();
 
     layout->addWidget(top);
@@ -342,6 +344,9 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_mapPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGraph)];
     m_graphics = new GraphicsFrame;
     m_mapPage->layout()->addWidget(m_graphics);
+    m_scenarioFrame = new ScenarioFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::ScenarioScreen)]->layout()->addWidget(
+        m_scenarioFrame);
     m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
     m_actionGrid = new ActionGridFrame;
     m_gridPage->layout()->addWidget(m_actionGrid);
@@ -407,6 +412,9 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_graphics->setSession(m_session.get());
     m_actionGrid->setDecimalSeparator(m_session->project().graphics().decimalSeparator());
     m_actionGrid->setSession(m_session.get(), &m_dialogs);
+    m_scenarioFrame->setSession(m_session.get(), &m_dialogs,
+                                m_session->project().graphics().decimalSeparator());
+    m_scenarioFrame->setCostsAnalysisVisible(m_costsAnalysisVisible);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -756,10 +764,12 @@ void MainWindow::userExport()
     case ScreenMode::FullScreenGrid:
         m_actionGrid->userExport(m_exportDir);
         break;
+    case ScreenMode::ScenarioScreen:
+        m_scenarioFrame->userExport(m_exportDir);
+        break;
     case ScreenMode::SplitScreen:
     case ScreenMode::CostsScreen:
     case ScreenMode::ScoreScreen:
-    case ScreenMode::ScenarioScreen:
     case ScreenMode::CBDetailScreen:
     case ScreenMode::BenefitsScreen:
         // These screens export through their own views, which arrive with them.

@@ -24,6 +24,7 @@ namespace vantrel {
 
 struct ProjectChange;
 class AboutForm;
+class ScenarioFrame;
 class ActionGridFrame;
 class AddActionChoiceForm;
 class AddActionForm;
@@ -167,6 +168,7 @@ private:
     GraphicsFrame* m_graphics = nullptr;
     QWidget* m_gridPage = nullptr;
     ActionGridFrame* m_actionGrid = nullptr;
+    ScenarioFrame* m_scenarioFrame = nullptr;
     std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 

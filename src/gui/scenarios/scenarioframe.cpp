@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scenarios/scenarioframe.h"
+
+#include "app/dialogprovider.h"
+#include "app/widgetsupport.h"
+#include "editsession.h"
+#include "project/atomicfile.h"
+#include "project/project.h"
+#include "qpaintersurface.h"
+#include "scenarios/scenariotable.h"
+#include "scenarios/scenariotablerows.h"
+
+#include <QBrush>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace rows = scenariotablerows;
+
+namespace {
+
+constexpr int YearColumnWidth = 200;
+constexpr int CaptionRowHeight = 44;
+constexpr int RowHeight = 22;
+
+QVariant captionHeader(const ScenarioTable* table, int section, int role)
+{
+    if (!table || section < 1 || section > table->scenarioCount())
+        return {};
+    const int s = section - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(table->scenarioName(s));
+    case Qt::ForegroundRole:
+        if (table->scenarioColor(s) == colors::None)
+            return {};
+        return QBrush(toQColor(table->scenarioColor(s)));
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignCenter | Qt::TextWordWrap);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void ScenarioValuesModel::setTable(const ScenarioTable* table, char decimalSeparator)
+{
+    beginResetModel();
+    m_table = table;
+    m_decimalSeparator = decimalSeparator;
+    endResetModel();
+}
+
+void ScenarioValuesModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ScenarioValuesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_table ? 0 : m_table->yearRowCount();
+}
+
+int ScenarioValuesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_table ? 0 : m_table->scenarioCount() + 1;
+}
+
+QVariant ScenarioValuesModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_table || !index.isValid())
+        return {};
+    const std::int32_t year = m_table->beginYear() + index.row();
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return year;
+        if (role == Qt::BackgroundRole)
+            return QGuiApplication::palette().button();
+        return {};
+    }
+    const int s = index.column() - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(rows::shownValueText(*m_table, s, year, m_decimalSeparator));
+    case Qt::ToolTipRole:
+        return toQString(rows::valueText(*m_table, s, year));
+    case Qt::FontRole:
+        if (m_table->definedValue(s, year)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        // Up to the last value the series is data; after it, it is held.
+        if (index.row() + 1 <= m_table->lastRowWithData(s))
+            return QGuiApplication::palette().button();
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ScenarioValuesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section == 0)
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        return captionHeader(m_table, section, role);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ScenarioParametersModel::setTable(const ScenarioTable* table, char decimalSeparator)
+{
+    beginResetModel();
+    m_table = table;
+    m_decimalSeparator = decimalSeparator;
+    endResetModel();
+}
+
+void ScenarioParametersModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ScenarioParametersModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_table ? 0 : ScenarioTable::ParameterCount;
+}
+
+int ScenarioParametersModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_table ? 0 : m_table->scenarioCount() + 1;
+}
+
+QVariant ScenarioParametersModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_table || !index.isValid())
+        return {};
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return QString::fromLatin1(rows::ParameterLabels[index.row()]);
+        if (role == Qt::BackgroundRole)
+            return QGuiApplication::palette().button();
+        return {};
+    }
+    const double percent =
+        m_table->parameter(index.column() - 1, static_cast<ScenarioTable::Parameter>(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(rows::parameterText(percent, m_decimalSeparator));
+    case Qt::EditRole:
+        return percent;
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ScenarioParametersModel::headerData(int section, Qt::Orientation orientation,
+                                             int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section == 0)
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        return captionHeader(m_table, section, role);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+ScenarioFrame::ScenarioFrame(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("scenarioFrame"));
+    m_valuesModel = new ScenarioValuesModel(this);
+    m_parametersModel = new ScenarioParametersModel(this);
+    const auto view = [](QAbstractItemModel* model, const char* name) {
+        auto* v = new QTableView;
+        v->setObjectName(QString::fromLatin1(name));
+        v->setModel(model);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(RowHeight);
+        v->horizontalHeader()->setMinimumHeight(CaptionRowHeight);
+        v->horizontalHeader()->setSectionsClickable(true);
+        return v;
+    };
+    m_values = view(m_valuesModel, "scenariosStringGrid");
+    m_parameters = view(m_parametersModel, "parametersStringGrid");
+    m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
+    m_parameters->hide();
+    // The two tables show the same columns and scroll sideways together.
+    connect(m_values->horizontalScrollBar(), &QScrollBar::valueChanged,
+            m_parameters->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_parameters->horizontalScrollBar(), &QScrollBar::valueChanged,
+            m_values->horizontalScrollBar(), &QScrollBar::setValue);
+    for (QTableView* v : {m_values, m_parameters})
+        connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+            if (section >= 1)
+                emit scenarioCaptionClicked(section - 1);
+        });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_values, 1);
+    layout->addWidget(m_parameters);
+}
+
+void ScenarioFrame::setSession(EditSession* session, DialogProvider* dialogs, char decimalSeparator)
+{
+    if (m_session)
+        disconnect(&m_session->notifier(), nullptr, this, nullptr);
+    m_session = session;
+    m_dialogs = dialogs;
+    m_decimalSeparator = decimalSeparator;
+    const ScenarioTable* table = session ? &session->project().scenarios() : nullptr;
+    m_valuesModel->setTable(table, decimalSeparator);
+    m_parametersModel->setTable(table, decimalSeparator);
+    if (m_session)
+        connect(&m_session->notifier(), &Notifier::changed, this, &ScenarioFrame::projectChanged);
+    m_values->setColumnWidth(0, YearColumnWidth);
+    m_parameters->setColumnWidth(0, YearColumnWidth);
+}
+
+void ScenarioFrame::setCostsAnalysisVisible(bool visible)
+{
+    m_parameters->setVisible(visible);
+}
+
+void ScenarioFrame::projectChanged(const ProjectChange& change)
+{
+    switch (change.kind) {
+    case ProjectChange::Kind::ProjectReplaced:
+        // The session keeps its place; the table it shows is the new project's.
+        setSession(m_session, m_dialogs, m_decimalSeparator);
+        break;
+    case ProjectChange::Kind::Scenarios:
+    case ProjectChange::Kind::Columns:
+        m_valuesModel->refresh();
+        m_parametersModel->refresh();
+        m_values->setColumnWidth(0, YearColumnWidth);
+        m_parameters->setColumnWidth(0, YearColumnWidth);
+        break;
+    case ProjectChange::Kind::ElementFields:
+    case ProjectChange::Kind::ElementsInserted:
+    case ProjectChange::Kind::ElementsRemoved:
+    case ProjectChange::Kind::ElementsMoved:
+    case ProjectChange::Kind::MapSettings:
+    case ProjectChange::Kind::Costs:
+    case ProjectChange::Kind::Scores:
+        break;
+    }
+}
+
+void ScenarioFrame::userExport(QString& initialDir)
+{
+    if (!m_session || !m_dialogs)
+        return;
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Export grid as csv file");
+    options.directory = initialDir;
+    options.filters = {{QStringLiteral("CSV files"), QStringLiteral("*.csv")}};
+    options.defaultSuffix = QStringLiteral("csv");
+    options.confirmOverwrite = true;
+    const auto choice = m_dialogs->saveFile(this, options);
+    if (!choice)
+        return;
+    initialDir = QFileInfo(choice->path).absolutePath();
+    const std::string bytes = rows::csvBytes(m_session->project().scenarios());
+    runReportingErrors(*m_dialogs, this, [&] {
+        writeFileAtomically(QFile::encodeName(choice->path).toStdString(), bytes);
+    });
+}
+
+} // namespace vantrel
