@@ -5,6 +5,7 @@
 #include "elementcommands.h"
 #include "mapcommands.h"
 #include "project/project.h"
+#include "scenariocommands.h"
 #include "testsupport.h"
 
 #include <functional>
@@ -31,6 +32,18 @@ QUndoCommand* setFields(EditSession& s, const std::string& caption, std::vector<
 {
     return SetElementFieldsCommand::create(s, elementNamed(s, caption).id(), std::move(edits),
                                            QStringLiteral("edit"));
+}
+
+/// The command of a factory that is expected to accept.
+template <class Command> QUndoCommand* accepted(CommandOrRefusal<Command> made)
+{
+    EXPECT_FALSE(made.refused()) << made.refusal.toStdString();
+    return made.command.release();
+}
+
+ScenarioTable::ScenarioSettings wetSettings()
+{
+    return {"Wet", rgb(10, 20, 30), {4, 1.25, 0, 0, 0}};
 }
 
 struct CommandCase {
@@ -143,8 +156,185 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ExchangeElements", "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
                         return new ExchangeElementsCommand(s, 1, 2, QStringLiteral("Move up"));
+                    }},
+        CommandCase{"AddScenario", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(AddScenarioCommand::create(
+                            s, wetSettings(), {{"2026", "0"}, {"2060", "0.5"}, {"2100", "1.2"}}));
+                    }},
+        CommandCase{"AddScenarioToTimeBased", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(AddScenarioCommand::create(s, wetSettings(), {}));
+                    }},
+        CommandCase{"EditScenario", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(EditScenarioCommand::create(
+                            s, 1, wetSettings(), {{"2026", "0"}, {"2080", "0.9"}}));
+                    }},
+        CommandCase{"DeleteFirstScenario", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(DeleteScenarioCommand::create(s, 0));
+                    }},
+        CommandCase{"SetDiscountRate", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetScenarioParameterCommand::create(
+                            s, 0, ScenarioTable::Parameter::DiscountRate, 2.456));
+                    }},
+        CommandCase{"SetGrowthRateOfColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetScenarioParameterCommand::create(
+                            s, 1, ScenarioTable::Parameter::GrowthRate, -0.5));
+                    }},
+        CommandCase{"LengthenTimeframe", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetTimeframeCommand::create(s, 2026, 2150));
+                    }},
+        CommandCase{"ShortenTimeframeDroppingValues", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetTimeframeCommand::create(s, 2026, 2060));
+                    }},
+        CommandCase{"LengthenTimeframeOfTimeBased", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetTimeframeCommand::create(s, 2025, 2120));
+                    }},
+        CommandCase{"AddTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(AddTimeColumnCommand::create(s, "Dry"));
+                    }},
+        CommandCase{"DeleteFirstTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(DeleteTimeColumnCommand::create(s, 0));
+                    }},
+        CommandCase{"DeleteLastTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(DeleteTimeColumnCommand::create(s, 1));
+                    }},
+        CommandCase{"RenameTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetTimeColumnLookCommand::create(
+                            s, 1, "Very wet", s.project().elements().tippingTimeColumnColors(1)));
+                    }},
+        CommandCase{"RecolourTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetTimeColumnLookCommand::create(
+                            s, 0, s.project().elements().tippingTimeColumnCaptions(0),
+                            rgb(200, 10, 10)));
+                    }},
+        CommandCase{"AddCostColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(AddCostColumnCommand::create(s, 1, 2080));
+                    }},
+        CommandCase{"EditCostColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(EditCostColumnCommand::create(s, 0, 1, 2070));
+                    }},
+        CommandCase{"DeleteCostColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return accepted(DeleteCostColumnCommand::create(s, 0));
                     }}),
     test::CaseName());
+
+struct RefusalCase {
+    const char* name;
+    const char* example;
+    /// The refusal message; the case fails when a command is made.
+    std::function<QString(EditSession&)> refuse;
+    /// Brings the project to the state the refused edit starts from.
+    std::function<void(EditSession&)> prepare = nullptr;
+};
+
+template <class Command> QString refusalOf(CommandOrRefusal<Command> made)
+{
+    EXPECT_EQ(made.command, nullptr);
+    return made.refusal;
+}
+
+class EveryRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(EveryRefusal, TellsTheUserWhyAndChangesNothing)
+{
+    const RefusalCase& c = GetParam();
+    auto session = openExample(c.example);
+    if (c.prepare) {
+        c.prepare(*session);
+        session->undoStack().clear();
+    }
+    const std::string before = session->project().toFileBytes();
+    EXPECT_FALSE(c.refuse(*session).isEmpty());
+    EXPECT_EQ(session->project().toFileBytes(), before);
+    EXPECT_EQ(session->undoStack().count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, EveryRefusal,
+    testing::Values(
+        RefusalCase{"ValueListWithABadRow", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(AddScenarioCommand::create(
+                            s, wetSettings(), {{"2026", "0"}, {"20x0", "0.5"}}));
+                    }},
+        RefusalCase{"EditedValueListWithABadValue", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(EditScenarioCommand::create(
+                            s, 0, wetSettings(), {{"2026", "0"}, {"2050", "high"}}));
+                    }},
+        RefusalCase{"BeginYearWhileScenariosExist", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetTimeframeCommand::create(s, 2030, 2100));
+                    }},
+        RefusalCase{"EndBeforeBegin", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetTimeframeCommand::create(s, 2026, 2020));
+                    }},
+        RefusalCase{"DeletingTheLastTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) { return refusalOf(DeleteTimeColumnCommand::create(s, 0)); },
+                    [](EditSession& s) {
+                        s.push(accepted(DeleteTimeColumnCommand::create(s, 1)));
+                    }},
+        RefusalCase{"TimeColumnInConditionBased", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(AddTimeColumnCommand::create(s, "Dry"));
+                    }},
+        RefusalCase{"BlankColumnName", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetTimeColumnLookCommand::create(s, 0, " ", rgb(1, 2, 3)));
+                    }},
+        RefusalCase{"CostColumnOfTheYearMinusOne", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(AddCostColumnCommand::create(s, 0, -1));
+                    }},
+        RefusalCase{"EditedCostColumnOfTheYearMinusOne", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(EditCostColumnCommand::create(s, 1, 0, -1));
+                    }},
+        RefusalCase{"CostColumnOnNoTimeColumn", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(AddCostColumnCommand::create(s, 2, 2050));
+                    }},
+        RefusalCase{"NoSuchScenario", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(DeleteScenarioCommand::create(s, 2));
+                    }}),
+    test::CaseName());
+
+TEST(ScenarioCommands, ThatChangeNothingAreNotMade)
+{
+    auto session = openExample("river-delta-timebased.pathway");
+    const Project& p = session->project();
+    const double rate = p.scenarios().parameter(0, ScenarioTable::Parameter::DiscountRate);
+    const auto nothing = [](auto made) {
+        return !made.command && !made.refused();
+    };
+    EXPECT_TRUE(nothing(SetScenarioParameterCommand::create(
+        *session, 0, ScenarioTable::Parameter::DiscountRate, rate + 0.004)));
+    EXPECT_TRUE(nothing(SetTimeframeCommand::create(*session, p.beginYear(), p.endYear())));
+    EXPECT_TRUE(nothing(SetTimeColumnLookCommand::create(*session, 0,
+                                                         p.elements().tippingTimeColumnCaptions(0),
+                                                         p.elements().tippingTimeColumnColors(0))));
+    const CalculatedCostCol& cost = p.calculatedCostCols().front();
+    EXPECT_TRUE(
+        nothing(EditCostColumnCommand::create(*session, 0, cost.timeColumn(), cost.year())));
+}
 
 TEST(FieldCommand, ThatChangesNothingIsNotMade)
 {

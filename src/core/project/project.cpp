@@ -153,6 +153,17 @@ std::vector<ScenarioTable::DefinedValue> Project::valuesLostByTimeframe(std::int
 
 Project::TimeframeChange Project::setTimeframe(std::int32_t begin, std::int32_t end)
 {
+    checkTimeframe(begin, end);
+    TimeframeChange change{beginYear(), endYear(), valuesLostByTimeframe(begin, end)};
+    m_years->setBeginYear(begin);
+    m_years->setEndYear(end);
+    reshapeScenarios();
+    m_scenarios.setScenarioIsDirty(true);
+    return change;
+}
+
+void Project::checkTimeframe(std::int32_t begin, std::int32_t end) const
+{
     if (begin != beginYear() && !canSetBeginYear())
         throw EditRefused("The begin year cannot change while the project holds scenarios.");
     if (begin < -ProjectYears::MaxAbsYear || begin > ProjectYears::MaxAbsYear)
@@ -164,12 +175,6 @@ Project::TimeframeChange Project::setTimeframe(std::int32_t begin, std::int32_t 
     if (std::int64_t{end} - begin >= ProjectYears::MaxYearSpan)
         throw EditRefused("The timeframe cannot be longer than " +
                           std::to_string(ProjectYears::MaxYearSpan - 1) + " years.");
-    TimeframeChange change{beginYear(), endYear(), valuesLostByTimeframe(begin, end)};
-    m_years->setBeginYear(begin);
-    m_years->setEndYear(end);
-    reshapeScenarios();
-    m_scenarios.setScenarioIsDirty(true);
-    return change;
 }
 
 void Project::restoreTimeframe(const TimeframeChange& change)
@@ -192,7 +197,7 @@ bool Project::canDeleteTimeColumn(int column) const
                         [column](const CalculatedCostCol& c) { return c.timeColumn() == column; });
 }
 
-Project::TimeColumnDeletion Project::deleteTimeColumn(int column)
+void Project::checkDeleteTimeColumn(int column) const
 {
     if (m_elements.pathwayType() != PathwayType::TimeBased)
         throw EditRefused("Only a time-based project has tipping-time columns.");
@@ -200,6 +205,11 @@ Project::TimeColumnDeletion Project::deleteTimeColumn(int column)
         throw EditRefused("There is no tipping-time column " + std::to_string(column) + ".");
     if (m_elements.tippingTimeValuesCount() < 2)
         throw EditRefused("The last tipping-time column cannot be deleted.");
+}
+
+Project::TimeColumnDeletion Project::deleteTimeColumn(int column)
+{
+    checkDeleteTimeColumn(column);
     TimeColumnDeletion d;
     d.column = column;
     d.caption = m_elements.tippingTimeColumnCaptions(column);
@@ -261,16 +271,24 @@ void Project::restoreTimeColumn(const TimeColumnDeletion& d)
         m_actionGridIsDirty = true;
 }
 
-Project::TimeColumnLook Project::setTimeColumnLook(int column, const TimeColumnLook& look)
+void Project::checkTimeColumnLook(int column, const TimeColumnLook& look) const
 {
     if (column < 0 || column >= m_elements.tippingTimeValuesCount())
         throw EditRefused("There is no tipping-time column " + std::to_string(column) + ".");
     if (look.caption.find_first_not_of(" \t") == std::string::npos)
         throw EditRefused("A tipping-time column needs a name.");
+}
+
+Project::TimeColumnLook Project::setTimeColumnLook(int column, const TimeColumnLook& look)
+{
+    checkTimeColumnLook(column, look);
     TimeColumnLook before{m_elements.tippingTimeColumnCaptions(column),
                           m_elements.tippingTimeColumnColors(column)};
     m_elements.setTippingTimeColumnCaptions(column, look.caption);
     m_elements.setTippingTimeColumnColors(column, look.color);
+    // Captions and colours are saved with the elements, so the project now has something to save.
+    if (before.caption != look.caption || before.color != look.color)
+        m_elements.setIsDirty(true);
     return before;
 }
 
@@ -318,6 +336,16 @@ void Project::addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year)
     checkCostColYear(year);
     m_costCols.emplace_back(timeColumn, year);
     m_actionGridIsDirty = true;
+}
+
+void Project::checkCalculatedCostCol(const CalculatedCostCol& column) const
+{
+    if (m_elements.pathwayType() != PathwayType::TimeBased)
+        throw EditRefused("Only a time-based project has calculated cost columns.");
+    if (column.timeColumn() < 0 || column.timeColumn() >= m_elements.tippingTimeValuesCount())
+        throw EditRefused("There is no tipping-time column " + std::to_string(column.timeColumn()) +
+                          ".");
+    checkCostColYear(column.year());
 }
 
 void Project::deleteCalculatedCostCol(int index)

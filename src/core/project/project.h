@@ -80,6 +80,8 @@ public:
     /// saved project would. Throws EditRefused, changing nothing, when the begin year would move
     /// while there are scenarios or the end year does not lie after the begin year.
     TimeframeChange setTimeframe(std::int32_t begin, std::int32_t end);
+    /// Throws EditRefused when `setTimeframe(begin, end)` would; changes nothing.
+    void checkTimeframe(std::int32_t begin, std::int32_t end) const;
     /// Undoes `setTimeframe`: the old timeframe with the defined values it dropped.
     void restoreTimeframe(const TimeframeChange& change);
 
@@ -103,6 +105,8 @@ public:
     /// deleted column go. Throws EditRefused for a condition-based project, the last column or
     /// an index that names no column.
     TimeColumnDeletion deleteTimeColumn(int column);
+    /// Throws EditRefused when `deleteTimeColumn(column)` would; changes nothing.
+    void checkDeleteTimeColumn(int column) const;
     void restoreTimeColumn(const TimeColumnDeletion& deletion);
     struct TimeColumnLook {
         std::string caption;
@@ -111,6 +115,8 @@ public:
     /// Renames and recolours a tipping-time column and returns what it was. Throws EditRefused
     /// for a blank name or an index that names no column.
     TimeColumnLook setTimeColumnLook(int column, const TimeColumnLook& look);
+    /// Throws EditRefused when `setTimeColumnLook(column, look)` would; changes nothing.
+    void checkTimeColumnLook(int column, const TimeColumnLook& look) const;
 
     /// Version read from the file; 0 for a new project or a file without a version.
     double fileVersion() const { return m_fileVersion; }
@@ -130,6 +136,10 @@ public:
     /// Changes a calculated cost column and returns what it was. Throws EditRefused for the year
     /// -1 and std::out_of_range for an index that names no column.
     CalculatedCostCol setCalculatedCostCol(int index, const CalculatedCostCol& column);
+    /// Throws EditRefused for a cost column that reopening the saved project would drop: one in
+    /// a condition-based project, on a tipping-time column that does not exist, or for the year
+    /// -1. Changes nothing.
+    void checkCalculatedCostCol(const CalculatedCostCol& column) const;
 
     /// What reading had to change or could not follow, one line each naming the file, the place
     /// (section, scenario or element) and the field: values that were not numbers, a timeframe

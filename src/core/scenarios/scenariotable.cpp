@@ -286,6 +286,7 @@ void ScenarioTable::addColumnForNewTimeColumn(const std::string& scenarioName)
     s.color = colors::Black;
     s.cells.resize(static_cast<std::size_t>(m_rowCount));
     m_scenarios.push_back(std::move(s));
+    m_scenarioIsDirty = true;
 }
 
 std::vector<ScenarioTable::ParsedValue>

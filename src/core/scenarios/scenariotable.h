@@ -174,6 +174,8 @@ public:
     /// table are ignored; of rows naming the same year the last wins. The gaps are then filled
     /// and LastRowWithData recomputed.
     void takeValueList(int scenario, const ScenarioValueList& values);
+    /// Checks a value list as `takeValueList` would, changing nothing; throws EditRefused.
+    void checkValueList(const ScenarioValueList& values) const { parseValueList(values); }
 
     /// The defined values that a timeframe from `begin` to `end` would leave out.
     std::vector<DefinedValue> definedValuesOutside(std::int32_t begin, std::int32_t end) const;

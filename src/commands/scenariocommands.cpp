@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scenariocommands.h"
+
+#include "model/filetext.h"
+#include "scenarios/timecolumns.h"
+
+#include <cmath>
+#include <utility>
+
+namespace vantrel {
+
+namespace {
+
+/// Runs one of the core's checks; the message of its refusal, or an empty text.
+template <class Check> QString refusalOf(Check&& check)
+{
+    try {
+        check();
+    } catch (const EditRefused& refused) {
+        return QString::fromStdString(refused.what());
+    }
+    return {};
+}
+
+template <class Command> CommandOrRefusal<Command> refuse(QString message)
+{
+    CommandOrRefusal<Command> result;
+    result.refusal = std::move(message);
+    return result;
+}
+
+template <class Command> CommandOrRefusal<Command> made(Command* command)
+{
+    CommandOrRefusal<Command> result;
+    result.command.reset(command);
+    return result;
+}
+
+QString noScenario(int scenario)
+{
+    return QStringLiteral("There is no scenario %1.").arg(scenario);
+}
+
+QString noCostColumn(int index)
+{
+    return QStringLiteral("There is no calculated cost column %1.").arg(index);
+}
+
+bool isScenario(const Project& project, int scenario)
+{
+    return scenario >= 0 && scenario < project.scenarios().scenarioCount();
+}
+
+bool isCostColumn(const Project& project, int index)
+{
+    return index >= 0 && index < static_cast<int>(project.calculatedCostCols().size());
+}
+
+ProjectChange changeOf(ProjectChange::Kind kind)
+{
+    ProjectChange change;
+    change.kind = kind;
+    return change;
+}
+
+} // namespace
+
+// --- Scenarios ---
+
+CommandOrRefusal<AddScenarioCommand>
+AddScenarioCommand::create(EditSession& session, ScenarioTable::ScenarioSettings settings,
+                           ScenarioValueList values)
+{
+    const ScenarioTable& table = session.project().scenarios();
+    if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
+        return refuse<AddScenarioCommand>(why);
+    return made(new AddScenarioCommand(session, std::move(settings), std::move(values)));
+}
+
+AddScenarioCommand::AddScenarioCommand(EditSession& session,
+                                       ScenarioTable::ScenarioSettings settings,
+                                       ScenarioValueList values)
+    : EditCommand(session, QStringLiteral("Add scenario")), m_settings(std::move(settings)),
+      m_values(std::move(values))
+{
+}
+
+void AddScenarioCommand::redo()
+{
+    ScenarioTable& table = project().scenarios();
+    if (m_added) {
+        table.insertScenario(m_index, std::move(*m_added));
+        m_added.reset();
+    } else {
+        m_index = table.addScenario(m_settings, m_values);
+        // Once added, the scenario itself is what undo and redo move.
+        m_settings = {};
+        m_values.clear();
+    }
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+void AddScenarioCommand::undo()
+{
+    m_added = project().scenarios().takeScenario(m_index);
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+CommandOrRefusal<EditScenarioCommand>
+EditScenarioCommand::create(EditSession& session, int scenario,
+                            ScenarioTable::ScenarioSettings settings, ScenarioValueList values)
+{
+    const ScenarioTable& table = session.project().scenarios();
+    if (!isScenario(session.project(), scenario))
+        return refuse<EditScenarioCommand>(noScenario(scenario));
+    if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
+        return refuse<EditScenarioCommand>(why);
+    return made(new EditScenarioCommand(session, scenario, std::move(settings), std::move(values)));
+}
+
+EditScenarioCommand::EditScenarioCommand(EditSession& session, int scenario,
+                                         ScenarioTable::ScenarioSettings settings,
+                                         ScenarioValueList values)
+    : EditCommand(session, QStringLiteral("Edit scenario")), m_scenario(scenario),
+      m_settings(std::move(settings)), m_values(std::move(values))
+{
+}
+
+void EditScenarioCommand::exchange()
+{
+    m_other = project().scenarios().replaceScenario(m_scenario, std::move(m_other));
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+void EditScenarioCommand::redo()
+{
+    if (m_applied) {
+        exchange();
+        return;
+    }
+    m_other = project().scenarios().editScenario(m_scenario, m_settings, m_values);
+    m_applied = true;
+    m_settings = {};
+    m_values.clear();
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+void EditScenarioCommand::undo()
+{
+    exchange();
+}
+
+CommandOrRefusal<DeleteScenarioCommand> DeleteScenarioCommand::create(EditSession& session,
+                                                                      int scenario)
+{
+    if (!isScenario(session.project(), scenario))
+        return refuse<DeleteScenarioCommand>(noScenario(scenario));
+    return made(new DeleteScenarioCommand(session, scenario));
+}
+
+DeleteScenarioCommand::DeleteScenarioCommand(EditSession& session, int scenario)
+    : EditCommand(session, QStringLiteral("Delete scenario")), m_scenario(scenario)
+{
+}
+
+void DeleteScenarioCommand::redo()
+{
+    m_data = project().scenarios().takeScenario(m_scenario);
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+void DeleteScenarioCommand::undo()
+{
+    project().scenarios().insertScenario(m_scenario, std::move(m_data));
+    m_data = {};
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+CommandOrRefusal<SetScenarioParameterCommand>
+SetScenarioParameterCommand::create(EditSession& session, int scenario,
+                                    ScenarioTable::Parameter parameter, double value)
+{
+    const ScenarioTable& table = session.project().scenarios();
+    if (!isScenario(session.project(), scenario))
+        return refuse<SetScenarioParameterCommand>(noScenario(scenario));
+    if (!std::isfinite(value))
+        return refuse<SetScenarioParameterCommand>(QStringLiteral("A parameter must be a number."));
+    const double old = table.parameter(scenario, parameter);
+    // The table keeps two decimals, so a value that rounds to the stored one changes nothing.
+    if (roundToTwoDecimals(value) == old)
+        return {};
+    return made(new SetScenarioParameterCommand(session, scenario, parameter, old, value));
+}
+
+SetScenarioParameterCommand::SetScenarioParameterCommand(EditSession& session, int scenario,
+                                                         ScenarioTable::Parameter parameter,
+                                                         double oldValue, double newValue)
+    : EditCommand(session, QStringLiteral("Change parameter")), m_scenario(scenario),
+      m_parameter(parameter), m_old(oldValue), m_new(newValue)
+{
+}
+
+void SetScenarioParameterCommand::apply(double value)
+{
+    project().scenarios().setParameter(m_scenario, m_parameter, value);
+    announce(changeOf(ProjectChange::Kind::Scenarios));
+}
+
+void SetScenarioParameterCommand::redo()
+{
+    apply(m_new);
+}
+
+void SetScenarioParameterCommand::undo()
+{
+    apply(m_old);
+}
+
+// --- Timeframe and tipping-time columns ---
+
+CommandOrRefusal<SetTimeframeCommand>
+SetTimeframeCommand::create(EditSession& session, std::int32_t begin, std::int32_t end)
+{
+    const Project& p = session.project();
+    if (begin == p.beginYear() && end == p.endYear())
+        return {};
+    if (QString why = refusalOf([&] { p.checkTimeframe(begin, end); }); !why.isEmpty())
+        return refuse<SetTimeframeCommand>(why);
+    return made(new SetTimeframeCommand(session, begin, end));
+}
+
+SetTimeframeCommand::SetTimeframeCommand(EditSession& session, std::int32_t begin, std::int32_t end)
+    : EditCommand(session, QStringLiteral("Change timeframe")), m_begin(begin), m_end(end)
+{
+}
+
+void SetTimeframeCommand::redo()
+{
+    m_change = project().setTimeframe(m_begin, m_end);
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+void SetTimeframeCommand::undo()
+{
+    project().restoreTimeframe(m_change);
+    m_change = {};
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+CommandOrRefusal<AddTimeColumnCommand> AddTimeColumnCommand::create(EditSession& session,
+                                                                    std::string name)
+{
+    if (session.project().elements().pathwayType() != PathwayType::TimeBased)
+        return refuse<AddTimeColumnCommand>(
+            QStringLiteral("Only a time-based project has tipping-time columns."));
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        return refuse<AddTimeColumnCommand>(QStringLiteral("A tipping-time column needs a name."));
+    return made(new AddTimeColumnCommand(session, std::move(name)));
+}
+
+AddTimeColumnCommand::AddTimeColumnCommand(EditSession& session, std::string name)
+    : EditCommand(session, QStringLiteral("Add tipping-time column")), m_name(std::move(name))
+{
+}
+
+void AddTimeColumnCommand::redo()
+{
+    // Adding is a copy of the column before, so doing it again gives the same column.
+    timecolumns::addColumn(project().elements(), m_name);
+    project().scenarios().addColumnForNewTimeColumn(m_name);
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+void AddTimeColumnCommand::undo()
+{
+    ElementsList& list = project().elements();
+    list.deleteTippingTimeColumn(list.tippingTimeValuesCount() - 1);
+    ScenarioTable& table = project().scenarios();
+    table.takeScenario(table.scenarioCount() - 1);
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+QString AddTimeColumnCommand::message() const
+{
+    return QString::fromStdString(timecolumns::addedMessage(m_name));
+}
+
+CommandOrRefusal<DeleteTimeColumnCommand> DeleteTimeColumnCommand::create(EditSession& session,
+                                                                          int column)
+{
+    const Project& p = session.project();
+    if (QString why = refusalOf([&] { p.checkDeleteTimeColumn(column); }); !why.isEmpty())
+        return refuse<DeleteTimeColumnCommand>(why);
+    return made(new DeleteTimeColumnCommand(session, column));
+}
+
+DeleteTimeColumnCommand::DeleteTimeColumnCommand(EditSession& session, int column)
+    : EditCommand(session, QStringLiteral("Delete tipping-time column")), m_column(column)
+{
+}
+
+void DeleteTimeColumnCommand::redo()
+{
+    m_deletion = project().deleteTimeColumn(m_column);
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+void DeleteTimeColumnCommand::undo()
+{
+    project().restoreTimeColumn(m_deletion);
+    m_deletion = {};
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+CommandOrRefusal<SetTimeColumnLookCommand>
+SetTimeColumnLookCommand::create(EditSession& session, int column, std::string caption, Color color)
+{
+    const Project& p = session.project();
+    Project::TimeColumnLook look{std::move(caption), color};
+    if (QString why = refusalOf([&] { p.checkTimeColumnLook(column, look); }); !why.isEmpty())
+        return refuse<SetTimeColumnLookCommand>(why);
+    const ElementsList& list = p.elements();
+    if (list.tippingTimeColumnCaptions(column) == look.caption &&
+        list.tippingTimeColumnColors(column) == look.color)
+        return {};
+    return made(new SetTimeColumnLookCommand(session, column, std::move(look)));
+}
+
+SetTimeColumnLookCommand::SetTimeColumnLookCommand(EditSession& session, int column,
+                                                   Project::TimeColumnLook look)
+    : EditCommand(session, QStringLiteral("Change tipping-time column")), m_column(column),
+      m_other(std::move(look))
+{
+}
+
+void SetTimeColumnLookCommand::redo()
+{
+    m_other = project().setTimeColumnLook(m_column, m_other);
+    announce(changeOf(ProjectChange::Kind::Columns));
+}
+
+// --- Calculated cost columns ---
+
+CommandOrRefusal<AddCostColumnCommand>
+AddCostColumnCommand::create(EditSession& session, std::int32_t timeColumn, std::int32_t year)
+{
+    const Project& p = session.project();
+    const CalculatedCostCol column(timeColumn, year);
+    if (QString why = refusalOf([&] { p.checkCalculatedCostCol(column); }); !why.isEmpty())
+        return refuse<AddCostColumnCommand>(why);
+    return made(new AddCostColumnCommand(session, column));
+}
+
+AddCostColumnCommand::AddCostColumnCommand(EditSession& session, CalculatedCostCol column)
+    : EditCommand(session, QStringLiteral("Add cost column")), m_column(column)
+{
+}
+
+void AddCostColumnCommand::redo()
+{
+    project().addCalculatedCostCol(m_column.timeColumn(), m_column.year());
+    announce(changeOf(ProjectChange::Kind::Costs));
+}
+
+void AddCostColumnCommand::undo()
+{
+    project().deleteCalculatedCostCol(static_cast<int>(project().calculatedCostCols().size()) - 1);
+    announce(changeOf(ProjectChange::Kind::Costs));
+}
+
+CommandOrRefusal<EditCostColumnCommand> EditCostColumnCommand::create(EditSession& session,
+                                                                      int index,
+                                                                      std::int32_t timeColumn,
+                                                                      std::int32_t year)
+{
+    const Project& p = session.project();
+    if (!isCostColumn(p, index))
+        return refuse<EditCostColumnCommand>(noCostColumn(index));
+    const CalculatedCostCol column(timeColumn, year);
+    if (QString why = refusalOf([&] { p.checkCalculatedCostCol(column); }); !why.isEmpty())
+        return refuse<EditCostColumnCommand>(why);
+    if (p.calculatedCostCols()[static_cast<std::size_t>(index)] == column)
+        return {};
+    return made(new EditCostColumnCommand(session, index, column));
+}
+
+EditCostColumnCommand::EditCostColumnCommand(EditSession& session, int index,
+                                             CalculatedCostCol column)
+    : EditCommand(session, QStringLiteral("Change cost column")), m_index(index), m_other(column)
+{
+}
+
+void EditCostColumnCommand::redo()
+{
+    m_other = project().setCalculatedCostCol(m_index, m_other);
+    announce(changeOf(ProjectChange::Kind::Costs));
+}
+
+CommandOrRefusal<DeleteCostColumnCommand> DeleteCostColumnCommand::create(EditSession& session,
+                                                                          int index)
+{
+    const Project& p = session.project();
+    if (!isCostColumn(p, index))
+        return refuse<DeleteCostColumnCommand>(noCostColumn(index));
+    return made(new DeleteCostColumnCommand(
+        session, index, p.calculatedCostCols()[static_cast<std::size_t>(index)]));
+}
+
+DeleteCostColumnCommand::DeleteCostColumnCommand(EditSession& session, int index,
+                                                 CalculatedCostCol column)
+    : EditCommand(session, QStringLiteral("Delete cost column")), m_index(index), m_column(column)
+{
+}
+
+void DeleteCostColumnCommand::redo()
+{
+    project().deleteCalculatedCostCol(m_index);
+    announce(changeOf(ProjectChange::Kind::Costs));
+}
+
+void DeleteCostColumnCommand::undo()
+{
+    CalculatedCostColList& columns = project().calculatedCostCols();
+    columns.insert(columns.begin() + m_index, m_column);
+    project().setActionGridIsDirty(true);
+    announce(changeOf(ProjectChange::Kind::Costs));
+}
+
+} // namespace vantrel
