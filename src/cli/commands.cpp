@@ -293,11 +293,11 @@ const std::vector<Command>& commands()
          "      --series picks the tipping-time column of a time-based project (0-based),\n"
          "      --highlight the element whose pathway is highlighted. Needs no display.",
          runRender},
-        {"export", "table FILE --out PATH",
-         "Writes a view of FILE to PATH, byte for byte as the window exports it. table: the\n"
-         "      action table as CSV (UTF-8 with byte-order mark, lines ended by CR LF), header "
-         "row\n"
-         "      first, every column including the costs and calculated costs, numbers with \".\".",
+        {"export", "table|scenarios FILE --out PATH",
+         "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
+         "      with byte-order mark, lines ended by CR LF). table: the action table, header row\n"
+         "      first, every column including the costs and calculated costs, numbers with \".\".\n"
+         "      scenarios: the yearly values of every scenario, then their economic parameters.",
          runExport},
     };
     return table;

@@ -6,6 +6,7 @@
 #include "csv/csvwriter.h"
 #include "project/atomicfile.h"
 #include "project/project.h"
+#include "scenarios/scenariotablerows.h"
 
 #include <filesystem>
 #include <system_error>
@@ -27,10 +28,17 @@ std::string actionTableCsv(const Project& project)
     return csvwriter::csvFile(actiontable::ActionTable(project, nullptr, '.').texts());
 }
 
+/// The scenario screen's export: the yearly values, then the economic parameters.
+std::string scenariosCsv(const Project& project)
+{
+    return scenariotablerows::csvBytes(project.scenarios());
+}
+
 const std::vector<ExportKind>& exportKinds()
 {
     static const std::vector<ExportKind> kinds{
         {"table", actionTableCsv},
+        {"scenarios", scenariosCsv},
     };
     return kinds;
 }

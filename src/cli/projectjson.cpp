@@ -119,10 +119,12 @@ std::string scenarioJson(const ScenarioTable& s, int index)
         .add("factorTransferCosts", jsonNumber(s.parameter(index, P::FactorTransferCosts)))
         .add("factorRecurrentCosts", jsonNumber(s.parameter(index, P::FactorRecurrentCosts)));
     std::vector<std::string> values;
+    std::string lastDefinedYear = "null";
     for (std::int64_t y = s.beginYear(); y <= s.endYear(); ++y) {
         const auto year = static_cast<std::int32_t>(y);
         if (!s.definedValue(index, year))
             continue;
+        lastDefinedYear = std::to_string(year);
         JsonObject v;
         v.add("year", std::to_string(year))
             .add("value", jsonNumber(s.cellValue(index, year).value_or(0.0)));
@@ -132,6 +134,7 @@ std::string scenarioJson(const ScenarioTable& s, int index)
     o.add("name", jsonString(s.scenarioName(index)))
         .addColor(s.scenarioColor(index))
         .add("parameters", parameters.str())
+        .add("lastDefinedYear", lastDefinedYear)
         .add("values", jsonArray(values));
     return o.str();
 }

@@ -283,30 +283,36 @@ TEST(Cli, ResaveOfAnOldFileRecomputesTheRows)
 
 struct ExportCase {
     const char* name;
+    const char* kind;
     const char* project;
     const char* reference;
 };
 class CliExport : public testing::TestWithParam<ExportCase> {};
 
-// The bytes the window's table export writes: every column, BOM, CR LF.
-TEST_P(CliExport, WritesTheActionTableAsTheWindowDoes)
+// The bytes the window's exports write: every column, BOM, CR LF.
+TEST_P(CliExport, WritesWhatTheWindowExports)
 {
     test::TempDir dir;
-    const auto out = dir.file("table.csv");
+    const auto out = dir.file("export.csv");
     const RunResult r =
-        cli({"export", "table", example(GetParam().project), "--out", out.string()});
+        cli({"export", GetParam().kind, example(GetParam().project), "--out", out.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     expectMatchesReference(test::readFile(out), GetParam().reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, CliExport,
-                         testing::Values(ExportCase{"ConditionBased", "coastal-town.pathway",
-                                                    "table-coastal.csv"},
-                                         ExportCase{"TimeBased", "river-delta-timebased.pathway",
-                                                    "table-river-delta.csv"}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CliExport,
+    testing::Values(ExportCase{"TableConditionBased", "table", "coastal-town.pathway",
+                               "table-coastal.csv"},
+                    ExportCase{"TableTimeBased", "table", "river-delta-timebased.pathway",
+                               "table-river-delta.csv"},
+                    ExportCase{"ScenariosConditionBased", "scenarios", "coastal-town.pathway",
+                               "scenarios-coastal.csv"},
+                    ExportCase{"ScenariosTimeBased", "scenarios", "river-delta-timebased.pathway",
+                               "scenarios-river-delta.csv"}),
+    test::CaseName());
 
 TEST(Cli, ExportNeverWritesOverTheProjectItReads)
 {
@@ -425,11 +431,11 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownExportKind",
             {"export", "chart", example("coastal-town.pathway"), "--out", scratch("table.csv")},
             2,
-            "Unknown export kind 'chart': use table."},
+            "Unknown export kind 'chart': use table, scenarios."},
         ExitCase{"NoExportKind",
                  {"export", "--out", scratch("table.csv"), example("coastal-town.pathway")},
                  2,
-                 "Name what to export first: table."},
+                 "Name what to export first: table, scenarios."},
         ExitCase{"ExportWithoutOut",
                  {"export", "table", example("coastal-town.pathway")},
                  2,

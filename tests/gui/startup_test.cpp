@@ -135,9 +135,9 @@ private slots:
         for (QToolButton* button : window.findChildren<QToolButton*>())
             if (button->defaultAction())
                 buttons << button;
-        // Save, export, undo, redo; add, delete, up, down, the screens and settings; the four
-        // tweak buttons.
-        QCOMPARE(buttons.size(), 14);
+        // Save, export, undo, redo; add, delete, up, down, the screens and settings; timeframe,
+        // add and delete scenario; the four tweak buttons.
+        QCOMPARE(buttons.size(), 17);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));

@@ -172,6 +172,19 @@ ActionGridFrame::ActionGridFrame(QWidget* parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ActionGridFrame::currentChanged);
     connect(m_view, &QTableView::clicked, this, &ActionGridFrame::cellClicked);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const at::Layout& columns = m_model->layout();
+        const at::ColumnRef column = columns.column(section);
+        if (column.kind == at::Column::TimeColumn && !columns.conditionBased)
+            emit timeColumnHeaderClicked(column.index);
+        else if (column.kind == at::Column::CalculatedCost)
+            emit costColumnHeaderClicked(column.index);
+    });
+    auto* addCostColumn = new QAction(QStringLiteral("Add a calculated cost column..."), this);
+    addCostColumn->setObjectName(QStringLiteral("addCostColumnAction"));
+    connect(addCostColumn, &QAction::triggered, this, &ActionGridFrame::addCostColumnRequested);
+    m_view->horizontalHeader()->addAction(addCostColumn);
+    m_view->horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 ActionGridFrame::~ActionGridFrame() = default;

@@ -43,6 +43,16 @@ public:
     bool isEditing() const;
 
     QTableView* view() const { return m_view; }
+
+signals:
+    /// The user clicked the header of a tipping-time column (time-based projects) or of a
+    /// calculated cost column; `index` counts those columns from 0.
+    void timeColumnHeaderClicked(int index);
+    void costColumnHeaderClicked(int index);
+    /// The user asked for a new calculated cost column.
+    void addCostColumnRequested();
+
+public:
     ActionTableModel* model() const { return m_model; }
 
 private:

@@ -17,7 +17,10 @@
 #include "mapexport.h"
 #include "project/filenames.h"
 #include "project/project.h"
+#include "scenariocommands.h"
+#include "scenarios/scenariodialogs.h"
 #include "scenarios/scenarioframe.h"
+#include "scenarios/timecolumns.h"
 #include "xml/readlog.h"
 
 #include <QAction>
@@ -132,6 +135,15 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_downAction = elementAction(QStringLiteral("go-down"), QStringLiteral("Move the element down"),
                                  "downAction", {QKeySequence(Qt::ALT | Qt::Key_Down)},
                                  &MainWindow::moveElementDown);
+    m_setBeginYearAction =
+        elementAction(QStringLiteral("view-calendar"), QStringLiteral("Set the timeframe"),
+                      "setBeginYearAction", {}, &MainWindow::setBeginYear);
+    m_addScenarioAction = elementAction(QStringLiteral("list-add"),
+                                        QStringLiteral("Add a scenario"), "addScenarioAction",
+                                        {QKeySequence(Qt::Key_Insert)}, &MainWindow::addScenario);
+    m_deleteScenarioAction = elementAction(
+        QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
+        {QKeySequence(Qt::Key_Delete)}, &MainWindow::deleteScenario);
     m_toggleSplitScreenAction = elementAction(
         QStringLiteral("view-split-top-bottom"), QStringLiteral("Show the table, the map or both"),
         "toggleSplitScreenAction", {}, &MainWindow::toggleSplitScreen);
@@ -155,7 +167,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
 
     for (QAction* action :
          {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction,
-          m_addAction, m_deleteAction, m_upAction, m_downAction, m_toggleSplitScreenAction}) {
+          m_addAction, m_deleteAction, m_upAction, m_downAction, m_toggleSplitScreenAction,
+          m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -178,6 +191,19 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_addChoiceForm = new AddActionChoiceForm(this);
     m_addActionForm = new AddActionForm(m_dialogs, this);
     m_addCombinationForm = new AddCombinationForm(this);
+    m_addScenarioForm = new AddScenarioForm(m_dialogs, this);
+    m_deleteScenarioForm = new DeleteScenarioDialogForm(this);
+    m_beginTimeDialog = new BeginTimeDialog(this);
+    m_timeColumnForm = new TimeColumnSettingsForm(m_dialogs, this);
+    m_costColDialog = new CostColDialog(m_dialogs, this);
+    connect(m_scenarioFrame, &ScenarioFrame::scenarioCaptionClicked, this,
+            &MainWindow::editScenario);
+    connect(m_actionGrid, &ActionGridFrame::timeColumnHeaderClicked, this,
+            &MainWindow::editTimeColumn);
+    connect(m_actionGrid, &ActionGridFrame::costColumnHeaderClicked, this,
+            &MainWindow::editCostColumn);
+    connect(m_actionGrid, &ActionGridFrame::addCostColumnRequested, this,
+            &MainWindow::addCostColumn);
 
     m_graphics->setDialogs(&m_dialogs);
     m_graphics->setSettingsForm(m_settingsForm);
@@ -306,6 +332,10 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
                             m_toggleSplitScreenAction, m_settingsAction})
         elementRow->addWidget(
             commandButton(action, m_elementButtons, CommandButtonWidth, CommandButtonWidth));
+    auto* scenarioRow = static_cast<QHBoxLayout*>(m_scenarioButtons->layout());
+    for (QAction* action : {m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction})
+        scenarioRow->addWidget(
+            commandButton(action, m_scenarioButtons, CommandButtonWidth, CommandButtonWidth));
     for (QWidget* p : {m_elementButtons, m_scoreCardButtons, m_scenarioButtons, m_emptyButtons})
         static_cast<QHBoxLayout*>(p->layout())->addStretch();
     row->addWidget(m_buttonPages);
@@ -491,6 +521,206 @@ void MainWindow::updateActions()
     m_deleteAction->setEnabled(selected && !current && selected->dependencyCount() == 0);
     m_upAction->setEnabled(position > 0);
     m_downAction->setEnabled(position >= 0 && position < count - 1);
+    // Element keys belong to the pathway screens, scenario keys to the scenario screen.
+    const bool pathways = isPathwayScreen(m_screenMode);
+    for (QAction* action : {m_addAction, m_deleteAction, m_upAction, m_downAction})
+        action->setEnabled(action->isEnabled() && pathways);
+    const bool scenarios = m_screenMode == ScreenMode::ScenarioScreen && m_started;
+    m_setBeginYearAction->setEnabled(scenarios);
+    m_addScenarioAction->setEnabled(scenarios);
+    bool canDelete = false;
+    if (m_started) {
+        const Project& project = m_session->project();
+        canDelete = project.elements().pathwayType() == PathwayType::TimeBased
+                        ? project.elements().tippingTimeValuesCount() >= 2
+                        : project.scenarios().scenarioCount() >= 1;
+    }
+    m_deleteScenarioAction->setEnabled(scenarios && canDelete);
+}
+
+template <typename Result> bool MainWindow::pushOrShow(Result result)
+{
+    if (result.refused()) {
+        m_dialogs.message(this, MessageKind::Warning, result.refusal);
+        return false;
+    }
+    if (!result.command)
+        return false;
+    m_session->push(result.command.release());
+    return true;
+}
+
+void MainWindow::setBeginYear()
+{
+    if (!m_started)
+        return;
+    const Project& project = m_session->project();
+    m_beginTimeDialog->setBeginYearEndYear(project.beginYear(), project.endYear());
+    m_beginTimeDialog->setAllowBeginYearEdit(project.canSetBeginYear());
+    if (m_dialogs.exec(*m_beginTimeDialog) != QDialog::Accepted)
+        return;
+    const std::int32_t begin = m_beginTimeDialog->beginYear();
+    const std::int32_t end = m_beginTimeDialog->endYear();
+    const auto lost = project.valuesLostByTimeframe(begin, end);
+    if (!lost.empty() &&
+        m_dialogs.question(this,
+                           QStringLiteral("The new timeframe leaves out %1 entered scenario "
+                                          "value(s). Remove them?")
+                               .arg(lost.size()),
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    pushOrShow(SetTimeframeCommand::create(*m_session, begin, end));
+}
+
+void MainWindow::addScenario()
+{
+    if (!m_started)
+        return;
+    const Project& project = m_session->project();
+    if (project.elements().pathwayType() == PathwayType::TimeBased) {
+        const auto name =
+            m_dialogs.askText(this, QStringLiteral("Enter name for new scenario column"),
+                              QStringLiteral("Enter name"),
+                              toQString(timecolumns::proposedName(project.elements())), 255);
+        if (!name)
+            return;
+        auto result = AddTimeColumnCommand::create(*m_session, toStdString(*name));
+        const QString message = result.command ? result.command->message() : QString();
+        if (!pushOrShow(std::move(result)))
+            return;
+        m_graphics->updateSeriesSelector();
+        m_graphics->setSeriesSelected(project.elements().tippingTimeValuesCount() - 1);
+        m_graphics->draw();
+        m_dialogs.message(this, MessageKind::Information, message);
+        return;
+    }
+    const ScenarioTable& table = project.scenarios();
+    ScenarioTable::ScenarioSettings settings;
+    settings.name = "New Scenario";
+    settings.color = colors::Black;
+    m_addScenarioForm->setWindowTitle(QStringLiteral("Add Scenario"));
+    m_addScenarioForm->setUp(settings, table.newValueList(), table.beginYear(),
+                             table.year0ValueEditable(true), true, m_costsAnalysisVisible);
+    if (m_dialogs.exec(*m_addScenarioForm) != QDialog::Accepted)
+        return;
+    pushOrShow(AddScenarioCommand::create(*m_session, m_addScenarioForm->settings(),
+                                          m_addScenarioForm->valueList()));
+}
+
+void MainWindow::editScenario(int scenario)
+{
+    if (!m_started)
+        return;
+    const ScenarioTable& table = m_session->project().scenarios();
+    if (scenario < 0 || scenario >= table.scenarioCount())
+        return;
+    const bool conditionBased =
+        m_session->project().elements().pathwayType() == PathwayType::ConditionBased;
+    m_addScenarioForm->setUp(table.settings(scenario), table.valueList(scenario), table.beginYear(),
+                             table.year0ValueEditable(false), conditionBased,
+                             m_costsAnalysisVisible);
+    if (m_dialogs.exec(*m_addScenarioForm) != QDialog::Accepted)
+        return;
+    pushOrShow(EditScenarioCommand::create(*m_session, scenario, m_addScenarioForm->settings(),
+                                           m_addScenarioForm->valueList()));
+}
+
+void MainWindow::deleteScenario()
+{
+    updateActions();
+    if (!m_started || !m_deleteScenarioAction->isEnabled())
+        return;
+    const Project& project = m_session->project();
+    const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
+    QStringList names;
+    if (timeBased)
+        for (int i = 0; i < project.elements().tippingTimeValuesCount(); ++i)
+            names << toQString(project.elements().tippingTimeColumnCaptions(i));
+    else
+        for (int i = 0; i < project.scenarios().scenarioCount(); ++i)
+            names << toQString(project.scenarios().scenarioName(i));
+    m_deleteScenarioForm->setScenarioNames(names);
+    if (m_dialogs.exec(*m_deleteScenarioForm) != QDialog::Accepted)
+        return;
+    const int chosen = m_deleteScenarioForm->selectedScenario();
+    if (timeBased)
+        pushOrShow(DeleteTimeColumnCommand::create(*m_session, chosen));
+    else
+        pushOrShow(DeleteScenarioCommand::create(*m_session, chosen));
+}
+
+void MainWindow::editTimeColumn(int column)
+{
+    if (!m_started)
+        return;
+    const Project& project = m_session->project();
+    const ElementsList& list = project.elements();
+    if (column < 0 || column >= list.tippingTimeValuesCount())
+        return;
+    m_timeColumnForm->setUp(toQString(list.tippingTimeColumnCaptions(column)),
+                            list.tippingTimeColumnColors(column),
+                            project.canDeleteTimeColumn(column));
+    if (m_dialogs.exec(*m_timeColumnForm) != QDialog::Accepted)
+        return;
+    if (m_timeColumnForm->userDeleteColumn())
+        pushOrShow(DeleteTimeColumnCommand::create(*m_session, column));
+    else
+        pushOrShow(SetTimeColumnLookCommand::create(*m_session, column,
+                                                    toStdString(m_timeColumnForm->columnName()),
+                                                    m_timeColumnForm->chartLineColor()));
+}
+
+namespace {
+
+QStringList timeColumnCaptions(const ElementsList& list)
+{
+    QStringList captions;
+    for (int i = 0; i < list.tippingTimeValuesCount(); ++i)
+        captions << toQString(list.tippingTimeColumnCaptions(i));
+    return captions;
+}
+
+} // namespace
+
+void MainWindow::editCostColumn(int index)
+{
+    if (!m_started)
+        return;
+    const Project& project = m_session->project();
+    const CalculatedCostColList& columns = project.calculatedCostCols();
+    if (index < 0 || index >= static_cast<int>(columns.size()))
+        return;
+    const CalculatedCostCol& column = columns[static_cast<std::size_t>(index)];
+    m_costColDialog->setUp(toQString(column.caption(project.elements())),
+                           timeColumnCaptions(project.elements()), column.timeColumn(),
+                           column.year(), true);
+    if (m_dialogs.exec(*m_costColDialog) != QDialog::Accepted)
+        return;
+    if (m_costColDialog->userDeleteColumn())
+        pushOrShow(DeleteCostColumnCommand::create(*m_session, index));
+    else
+        pushOrShow(EditCostColumnCommand::create(*m_session, index, m_costColDialog->timeColumn(),
+                                                 m_costColDialog->year()));
+}
+
+void MainWindow::addCostColumn()
+{
+    if (!m_started)
+        return;
+    const Project& project = m_session->project();
+    if (project.elements().pathwayType() != PathwayType::TimeBased) {
+        m_dialogs.message(this, MessageKind::Information,
+                          QStringLiteral("Calculated cost columns are based on tipping-time "
+                                         "columns, which time-based projects have."));
+        return;
+    }
+    m_costColDialog->setUp(QStringLiteral("Add Costs Column"),
+                           timeColumnCaptions(project.elements()), 0, project.beginYear(), false);
+    if (m_dialogs.exec(*m_costColDialog) != QDialog::Accepted)
+        return;
+    pushOrShow(AddCostColumnCommand::create(*m_session, m_costColDialog->timeColumn(),
+                                            m_costColDialog->year()));
 }
 
 void MainWindow::commitEdits()

@@ -24,6 +24,11 @@ namespace vantrel {
 
 struct ProjectChange;
 class AboutForm;
+class AddScenarioForm;
+class BeginTimeDialog;
+class CostColDialog;
+class DeleteScenarioDialogForm;
+class TimeColumnSettingsForm;
 class ScenarioFrame;
 class ActionGridFrame;
 class AddActionChoiceForm;
@@ -131,6 +136,15 @@ private:
     void moveElementUp();
     void moveElementDown();
     void toggleSplitScreen();
+    void setBeginYear();
+    void addScenario();
+    void editScenario(int scenario);
+    void deleteScenario();
+    void editTimeColumn(int column);
+    void editCostColumn(int index);
+    void addCostColumn();
+    /// Pushes a command made by a `create` that may refuse: a refusal is shown instead.
+    template <typename Result> bool pushOrShow(Result result);
 
     std::unique_ptr<DialogProvider> m_ownDialogs;
     DialogProvider& m_dialogs;
@@ -152,6 +166,9 @@ private:
     QAction* m_upAction = nullptr;
     QAction* m_downAction = nullptr;
     QAction* m_toggleSplitScreenAction = nullptr;
+    QAction* m_setBeginYearAction = nullptr;
+    QAction* m_addScenarioAction = nullptr;
+    QAction* m_deleteScenarioAction = nullptr;
     QAction* m_redoAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
     std::array<QPushButton*, 8> m_screenButtonOf{};
@@ -178,6 +195,11 @@ private:
     AddActionChoiceForm* m_addChoiceForm = nullptr;
     AddActionForm* m_addActionForm = nullptr;
     AddCombinationForm* m_addCombinationForm = nullptr;
+    AddScenarioForm* m_addScenarioForm = nullptr;
+    DeleteScenarioDialogForm* m_deleteScenarioForm = nullptr;
+    BeginTimeDialog* m_beginTimeDialog = nullptr;
+    TimeColumnSettingsForm* m_timeColumnForm = nullptr;
+    CostColDialog* m_costColDialog = nullptr;
 };
 
 } // namespace vantrel

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scenario screen and its commands, the tipping-time and cost columns of the action table:
+// each change made through its dialog is one undoable step.
+#include "actions/actiongridframe.h"
+#include "app/mainwindow.h"
+#include "editsession.h"
+#include "guitest.h"
+#include "project/project.h"
+#include "scenarios/scenariodialogs.h"
+#include "scenarios/scenarioframe.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+void trigger(MainWindow& window, const char* action)
+{
+    window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
+
+/// Types a year and a value into a row of the scenario dialog's list.
+void typeRow(AddScenarioForm& form, int row, const QString& year, const QString& value)
+{
+    ScenarioValueGrid* grid = form.grid();
+    if (!year.isEmpty())
+        grid->setItem(row, 0, new QTableWidgetItem(year));
+    grid->setItem(row, 1, new QTableWidgetItem(value));
+}
+
+} // namespace
+
+class ScenariosTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { pinEnvironment(); }
+
+    void scenarioIsAddedEditedAndDeletedAsSteps()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(
+            startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        const ScenarioTable& table = window.project()->scenarios();
+        const int begin = table.beginYear();
+        dialogs.answerDialog(QStringLiteral("addScenarioForm"), [begin](QDialog& d) {
+            auto& form = static_cast<AddScenarioForm&>(d);
+            form.findChild<QLineEdit*>(QStringLiteral("scenarioNameEdit"))->setText("Rise");
+            typeRow(form, 0, {}, QStringLiteral("1"));
+            typeRow(form, 1, QString::number(begin + 10), QStringLiteral("2"));
+            typeRow(form, 2, QString::number(begin + 30), QStringLiteral("4"));
+            findButton(&d, QStringLiteral("OK"))->click();
+        });
+        trigger(window, "addScenarioAction");
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(table.scenarioCount(), 1);
+        QCOMPARE(table.scenarioName(0), std::string("Rise"));
+        QCOMPARE(table.scenarioValue(begin + 5, 0), 1.5);
+        QVERIFY(!table.definedValue(0, begin + 20));
+        QCOMPARE(table.lastRowWithData(0), 31);
+        auto* frame = window.findChild<ScenarioFrame*>();
+        QCOMPARE(frame->valuesView()->model()->columnCount(), 2);
+
+        // A click on the caption edits it; a list with a bad row is refused whole.
+        dialogs.answerDialog(QStringLiteral("addScenarioForm"), [](QDialog& d) {
+            typeRow(static_cast<AddScenarioForm&>(d), 3, QStringLiteral("20x0"),
+                    QStringLiteral("9"));
+            findButton(&d, QStringLiteral("OK"))->click();
+        });
+        emit frame->valuesView()->horizontalHeader()->sectionClicked(1);
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.messages().last().contains(QStringLiteral("20x0")));
+        QCOMPARE(table.scenarioValue(begin + 5, 0), 1.5);
+
+        dialogs.answerDialog(QStringLiteral("deleteScenarioDialogForm"), QStringLiteral("OK"));
+        trigger(window, "deleteScenarioAction");
+        QCOMPARE(table.scenarioCount(), 0);
+        window.session()->undoStack().undo();
+        QCOMPARE(table.scenarioCount(), 1);
+        window.session()->undoStack().undo();
+        QCOMPARE(table.scenarioCount(), 0);
+        QVERIFY(!window.session()->isModified());
+    }
+
+    void timeframeChangesAsOneStep()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(
+            startWindow(window, {}, QStringLiteral("Start with empty Pathway (Condition based)")));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        dialogs.answerDialog(QStringLiteral("beginTimeDialog"), [](QDialog& d) {
+            d.findChild<QSpinBox*>(QStringLiteral("timeStepsEdit"))->setValue(180);
+            findButton(&d, QStringLiteral("OK"))->click();
+        });
+        const int begin = window.project()->beginYear();
+        trigger(window, "setBeginYearAction");
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(window.project()->endYear(), begin + 180);
+        window.session()->undoStack().undo();
+        QCOMPARE(window.project()->endYear(), 2100);
+    }
+
+    void timeColumnIsAddedRenamedAndDeleted()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(startWindow(window, {}, QStringLiteral("Start with empty Pathway (Time based)")));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        dialogs.answerText(QStringLiteral("Dry"));
+        trigger(window, "addScenarioAction");
+        const ElementsList& list = window.project()->elements();
+        QCOMPARE(list.tippingTimeValuesCount(), 2);
+        QCOMPARE(dialogs.offeredTexts().last(), QStringLiteral("Scenario1"));
+        QCOMPARE(dialogs.messages().last(),
+                 QStringLiteral("Extra column added in Pathways table for \"Dry\""));
+        QCOMPARE(window.project()->scenarios().scenarioCount(), 2);
+
+        dialogs.answerDialog(QStringLiteral("timeColumnSettingsForm"), [](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("columnNameEdit"))->setText("Wet");
+            findButton(&d, QStringLiteral("OK"))->click();
+        });
+        emit window.actionGrid()->timeColumnHeaderClicked(1);
+        QCOMPARE(list.tippingTimeColumnCaptions(1), std::string("Wet"));
+
+        dialogs.answerDialog(QStringLiteral("costColDialog"), QStringLiteral("OK"));
+        emit window.actionGrid()->addCostColumnRequested();
+        QCOMPARE(window.project()->calculatedCostCols().size(), std::size_t{1});
+
+        // The column a cost column uses cannot be deleted; the other one can.
+        dialogs.answerDialog(QStringLiteral("timeColumnSettingsForm"),
+                             QStringLiteral("Delete this Time Column"));
+        emit window.actionGrid()->timeColumnHeaderClicked(1);
+        QCOMPARE(list.tippingTimeValuesCount(), 1);
+        QCOMPARE(window.project()->scenarios().scenarioCount(), 1);
+        QVERIFY(dialogs.allAnswered());
+
+        QUndoStack& history = window.session()->undoStack();
+        while (history.canUndo())
+            history.undo();
+        QCOMPARE(list.tippingTimeValuesCount(), 1);
+        QVERIFY(!window.session()->isModified());
+    }
+
+    void exportWritesWhatTheCommandLineWrites()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        const QString file = QStringLiteral(VANTREL_EXAMPLES_DIR "/coastal-town.pathway");
+        QVERIFY(startWindow(window, file));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        QTemporaryDir out;
+        const QString shown = out.filePath(QStringLiteral("screen.csv"));
+        dialogs.answerSave(shown);
+        trigger(window, "userExportAction");
+        const QString written = out.filePath(QStringLiteral("cli.csv"));
+        QProcess cli;
+        cli.start(QStringLiteral(VANTREL_CLI),
+                  {QStringLiteral("export"), QStringLiteral("scenarios"), file,
+                   QStringLiteral("--out"), written});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QFile a(shown);
+        QFile b(written);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF,Moderate rise"));
+        QCOMPARE(bytes, b.readAll());
+    }
+};
+
+VANTREL_GUI_TEST_MAIN(ScenariosTest)
+#include "scenarios_test.moc"
