@@ -7,6 +7,7 @@
 #include "csv/csvwriter.h"
 #include "mapexport.h"
 #include "qtbenchmain.h"
+#include "scenarios/scenariotablerows.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -85,6 +86,51 @@ void BM_CsvBytes(benchmark::State& state)
 
 } // namespace
 
+/// A project of 2,000 elements with 50 scenarios over the 110 years from 2020: what the scenario
+/// screen shows.
+const Project& scenarioProject()
+{
+    static const std::unique_ptr<Project> project = [] {
+        auto p = bench::generate(2000);
+        p->setBeginYear(2020);
+        p->setEndYear(2129);
+        ScenarioTable& s = p->scenarios();
+        for (int i = 0; i < 50; ++i) {
+            const int sc = s.addScenario("Scenario " + std::to_string(i), colors::Black);
+            s.setValue(sc, 2020, 0, true);
+            s.setValue(sc, 2060, 0.3 + 0.01 * i, true);
+            s.setValue(sc, 2129, 1 + 0.02 * i, true);
+            s.interpolateScenario(sc);
+            s.setLastRowWithData(sc, s.calculateLastRowWithData(sc));
+        }
+        return p;
+    }();
+    return *project;
+}
+
+/// Every cell of both scenario tables as text, which is more than the screen asks for at once.
+void BM_ScenarioScreen(benchmark::State& state)
+{
+    const Project& p = scenarioProject();
+    for (auto _ : state) {
+        auto values = scenariotablerows::valueRows(p.scenarios());
+        auto parameters = scenariotablerows::parameterRows(p.scenarios());
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(parameters.data());
+    }
+}
+
+void BM_ScenarioProjectMapDrawing(benchmark::State& state)
+{
+    const Project& p = scenarioProject();
+    for (auto _ : state) {
+        QImage image = renderMapImage(p, 0, -1);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_ScenarioScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenarioProjectMapDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableMiddlePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapDrawing)->Unit(benchmark::kMillisecond);

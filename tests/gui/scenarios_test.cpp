@@ -83,6 +83,13 @@ private slots:
         QVERIFY(dialogs.messages().last().contains(QStringLiteral("20x0")));
         QCOMPARE(table.scenarioValue(begin + 5, 0), 1.5);
 
+        // A parameter edited in its table is one step.
+        QAbstractItemModel* parameters = frame->parametersView()->model();
+        QVERIFY(parameters->setData(parameters->index(0, 1), 4.5, Qt::EditRole));
+        QCOMPARE(table.scenarioDiscountRate(0), 4.5);
+        window.session()->undoStack().undo();
+        QCOMPARE(table.scenarioDiscountRate(0), 0.0);
+
         dialogs.answerDialog(QStringLiteral("deleteScenarioDialogForm"), QStringLiteral("OK"));
         trigger(window, "deleteScenarioAction");
         QCOMPARE(table.scenarioCount(), 0);

@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
-        QTextStream(stderr)
-            << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION [map|table|split]]\n";
+        QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION "
+                               "[map|table|split|scenarios]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -52,10 +52,14 @@ int main(int argc, char** argv)
     }
     if (args.size() > 4) {
         const QString screen = args.at(4);
-        window.setScreenMode(screen == QStringLiteral("table") ? vantrel::ScreenMode::FullScreenGrid
-                             : screen == QStringLiteral("split")
-                                 ? vantrel::ScreenMode::SplitScreen
-                                 : vantrel::ScreenMode::FullScreenGraph);
+        vantrel::ScreenMode mode = vantrel::ScreenMode::FullScreenGraph;
+        if (screen == QStringLiteral("table"))
+            mode = vantrel::ScreenMode::FullScreenGrid;
+        else if (screen == QStringLiteral("split"))
+            mode = vantrel::ScreenMode::SplitScreen;
+        else if (screen == QStringLiteral("scenarios"))
+            mode = vantrel::ScreenMode::ScenarioScreen;
+        window.setScreenMode(mode);
     }
     QApplication::processEvents();
     if (!window.grab().save(args.at(2))) {

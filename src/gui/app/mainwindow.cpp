@@ -346,6 +346,8 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
     });
     connect(m_selection, &QComboBox::activated, this, &MainWindow::selectionPicked);
     row->addWidget(m_selection, 1);
+    // Keeps the command buttons at the left while the chooser is hidden.
+    row->addStretch(0);
 
     layout->addWidget(second);
 }

@@ -7,10 +7,12 @@
 #include "project/atomicfile.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
+#include "scenariocommands.h"
 #include "scenarios/scenariotable.h"
 #include "scenarios/scenariotablerows.h"
 
 #include <QBrush>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +52,35 @@ QVariant captionHeader(const ScenarioTable* table, int section, int role)
         return {};
     }
 }
+
+/// Spin editors for the parameters: steps of 0.1, two decimals as the table keeps them.
+class ParameterDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setObjectName(QStringLiteral("parameterEditor"));
+        spin->setDecimals(2);
+        spin->setSingleStep(0.1);
+        // At or below -100 % a discount factor divides by nothing or turns negative.
+        const bool discountRate =
+            index.row() == static_cast<int>(ScenarioTable::Parameter::DiscountRate);
+        spin->setRange(discountRate ? -99.99 : -1e6, 1e6);
+        spin->setAlignment(Qt::AlignRight);
+        return spin;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QDoubleSpinBox*>(editor)->value(), Qt::EditRole);
+    }
+};
 
 } // namespace
 
@@ -131,6 +163,37 @@ void ScenarioParametersModel::setTable(const ScenarioTable* table, char decimalS
     endResetModel();
 }
 
+void ScenarioParametersModel::setSession(EditSession* session, DialogProvider* dialogs)
+{
+    m_session = session;
+    m_dialogs = dialogs;
+}
+
+Qt::ItemFlags ScenarioParametersModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_session && index.isValid() && index.column() >= 1)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ScenarioParametersModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_session || !index.isValid() || index.column() < 1 || role != Qt::EditRole)
+        return false;
+    auto result = SetScenarioParameterCommand::create(
+        *m_session, index.column() - 1, static_cast<ScenarioTable::Parameter>(index.row()),
+        value.toDouble());
+    if (result.refused()) {
+        if (m_dialogs)
+            m_dialogs->message(nullptr, MessageKind::Warning, result.refusal);
+        return false;
+    }
+    if (result.command)
+        m_session->push(result.command.release());
+    return true;
+}
+
 void ScenarioParametersModel::refresh()
 {
     beginResetModel();
@@ -201,6 +264,9 @@ ScenarioFrame::ScenarioFrame(QWidget* parent) : QWidget(parent)
     };
     m_values = view(m_valuesModel, "scenariosStringGrid");
     m_parameters = view(m_parametersModel, "parametersStringGrid");
+    // Parameters are edited in place, a tenth of a percent per step of the spin buttons.
+    m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_parameters->setItemDelegate(new ParameterDelegate(m_parameters));
     m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
     m_parameters->hide();
     // The two tables show the same columns and scroll sideways together.
@@ -230,6 +296,7 @@ void ScenarioFrame::setSession(EditSession* session, DialogProvider* dialogs, ch
     const ScenarioTable* table = session ? &session->project().scenarios() : nullptr;
     m_valuesModel->setTable(table, decimalSeparator);
     m_parametersModel->setTable(table, decimalSeparator);
+    m_parametersModel->setSession(session, dialogs);
     if (m_session)
         connect(&m_session->notifier(), &Notifier::changed, this, &ScenarioFrame::projectChanged);
     m_values->setColumnWidth(0, YearColumnWidth);

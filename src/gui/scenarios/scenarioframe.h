@@ -35,12 +35,17 @@ private:
     char m_decimalSeparator = '.';
 };
 
-/// The five economic parameters of every scenario, in the same columns.
+/// The five economic parameters of every scenario, in the same columns. An edited parameter is
+/// one undoable step.
 class ScenarioParametersModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void setTable(const ScenarioTable* table, char decimalSeparator);
+    /// Where edits go; none leaves the table read-only.
+    void setSession(EditSession* session, DialogProvider* dialogs);
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +56,8 @@ public:
 private:
     const ScenarioTable* m_table = nullptr;
     char m_decimalSeparator = '.';
+    EditSession* m_session = nullptr;
+    DialogProvider* m_dialogs = nullptr;
 };
 
 /// The scenario screen: the values table, and below it the parameters table while the cost
