@@ -145,6 +145,12 @@ private slots:
         emit window.actionGrid()->addCostColumnRequested();
         QCOMPARE(window.project()->calculatedCostCols().size(), std::size_t{1});
 
+        // The scenario screen's delete respects the cost column on the first column.
+        dialogs.answerDialog(QStringLiteral("deleteScenarioDialogForm"), QStringLiteral("OK"));
+        trigger(window, "deleteScenarioAction");
+        QCOMPARE(list.tippingTimeValuesCount(), 2);
+        QVERIFY(dialogs.messages().last().contains(QStringLiteral("cannot be deleted")));
+
         // The column a cost column uses cannot be deleted; the other one can.
         dialogs.answerDialog(QStringLiteral("timeColumnSettingsForm"),
                              QStringLiteral("Delete this Time Column"));

@@ -646,6 +646,13 @@ void MainWindow::deleteScenario()
     if (m_dialogs.exec(*m_deleteScenarioForm) != QDialog::Accepted)
         return;
     const int chosen = m_deleteScenarioForm->selectedScenario();
+    if (timeBased && !project.canDeleteTimeColumn(chosen)) {
+        m_dialogs.message(this, MessageKind::Warning,
+                          QStringLiteral("\"%1\" cannot be deleted: a calculated cost column is "
+                                         "based on it.")
+                              .arg(names.value(chosen)));
+        return;
+    }
     if (timeBased)
         pushOrShow(DeleteTimeColumnCommand::create(*m_session, chosen));
     else
