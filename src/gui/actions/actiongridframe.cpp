@@ -314,22 +314,8 @@ std::string ActionGridFrame::csvBytes() const
 
 void ActionGridFrame::userExport(QString& initialDir)
 {
-    if (!m_session || !m_dialogs)
-        return;
-    FileDialogOptions options;
-    options.caption = QStringLiteral("Export grid as csv file");
-    options.directory = initialDir;
-    options.filters = {{QStringLiteral("CSV files"), QStringLiteral("*.csv")}};
-    options.defaultSuffix = QStringLiteral("csv");
-    options.confirmOverwrite = true;
-    const auto choice = m_dialogs->saveFile(this, options);
-    if (!choice)
-        return;
-    initialDir = QFileInfo(choice->path).absolutePath();
-    const std::string bytes = csvBytes();
-    runReportingErrors(*m_dialogs, this, [&] {
-        writeFileAtomically(QFile::encodeName(choice->path).toStdString(), bytes);
-    });
+    if (m_session && m_dialogs)
+        exportCsvFile(*m_dialogs, this, initialDir, [this] { return csvBytes(); });
 }
 
 bool ActionGridFrame::isEditing() const

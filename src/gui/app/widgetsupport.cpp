@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetsupport.h"
 
+#include "project/atomicfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 namespace vantrel {
 
 QIcon bundledIcon(const QString& name)
@@ -21,6 +26,25 @@ QValidator::State XmlTextValidator::validate(QString& input, int&) const
             return Invalid;
     }
     return Acceptable;
+}
+
+void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir,
+                   const std::function<std::string()>& produce)
+{
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Export grid as csv file");
+    options.directory = initialDir;
+    options.filters = {{QStringLiteral("CSV files"), QStringLiteral("*.csv")}};
+    options.defaultSuffix = QStringLiteral("csv");
+    options.confirmOverwrite = true;
+    const auto choice = dialogs.saveFile(parent, options);
+    if (!choice)
+        return;
+    initialDir = QFileInfo(choice->path).absolutePath();
+    const std::string bytes = produce();
+    runReportingErrors(dialogs, parent, [&] {
+        writeFileAtomically(QFile::encodeName(choice->path).toStdString(), bytes);
+    });
 }
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QValidator>
 #include <exception>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -42,6 +43,12 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& position) const override;
 };
+
+/// Asks for a CSV file ("Export grid as csv file", opening in `initialDir`) and writes the bytes
+/// `produce` gives; `initialDir` goes out as the chosen file's folder. Cancelling changes
+/// nothing; a file that cannot be written is reported.
+void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir,
+                   const std::function<std::string()>& produce);
 
 /// Runs a user command, showing the message of anything it throws through `dialogs` instead of
 /// letting the error escape into the event loop. Returns whether the command finished.
