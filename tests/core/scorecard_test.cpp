@@ -205,6 +205,7 @@ TEST(ScoreCardExport, CsvRowsHoldTheIdColumnAndNotAvailable)
     EXPECT_EQ(rows[4], (std::vector<std::string>{"4", "", "", "-", "+2000000000", "+", "N/A"}));
     const TextRows sorted = card.csvRows(*card.sortedOrder(3, false));
     EXPECT_EQ(sorted[1][0], "3");
+    EXPECT_EQ(card.csvRows({7, 1}).size(), 2u);
     EXPECT_EQ(card.listOrder(), (std::vector<int>{0, 1, 2, 3}));
 }
 

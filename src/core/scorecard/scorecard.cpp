@@ -250,7 +250,8 @@ TextRows ScoreCard::csvRows(const std::vector<int>& order) const
     };
     out.push_back(rowTexts(0));
     for (int position : rows)
-        out.push_back(rowTexts(FirstRowOfElements + position));
+        if (elementOfRow(FirstRowOfElements + position))
+            out.push_back(rowTexts(FirstRowOfElements + position));
     return out;
 }
 

@@ -114,7 +114,8 @@ public:
     std::vector<int> listOrder() const;
 
     /// The rows of the CSV export: the caption row, then the element rows in `order` (list
-    /// order when empty), every column including the hidden ID, cells as displayed.
+    /// order when empty; positions outside the list are left out), every column including the
+    /// hidden ID, cells as displayed.
     TextRows csvRows(const std::vector<int>& order = {}) const;
 
     /// The size of the card as a picture with these column widths.
