@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "actions/actiontable.h"
 
-#include "map/elementproperties.h"
 #include "model/elementslist.h"
 #include "project/project.h"
 
@@ -163,17 +162,12 @@ const Element* ActionTable::elementOfRow(int row) const
 
 std::string ActionTable::number(double value) const
 {
-    return elementproperties::twoDecimals(value, m_decimalSeparator);
+    return twoDecimalsText(value, m_decimalSeparator);
 }
 
 std::string ActionTable::fullNumber(double value) const
 {
-    std::string text = shortestDoubleText(value);
-    if (std::isfinite(value))
-        for (char& c : text)
-            if (c == '.')
-                c = m_decimalSeparator;
-    return text;
+    return fullNumberText(value, m_decimalSeparator);
 }
 
 Cell ActionTable::cell(int row, int column) const

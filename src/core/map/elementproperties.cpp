@@ -39,19 +39,7 @@ std::optional<double> referenceValue(const Element& element, int timeColumn)
 
 std::string twoDecimals(double value, char decimalSeparator)
 {
-    if (!std::isfinite(value))
-        return floatToFileText(value);
-    // Beyond 1e30 "%.2f" would print dozens of meaningless digits.
-    if (std::fabs(value) >= 1e30)
-        return floatToFileText(value);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    // The C library follows the user's locale once a GUI toolkit has set it; the caller says
-    // which separator to show.
-    for (char& c : buf)
-        if (c == ',' || c == '.')
-            c = decimalSeparator;
-    return buf;
+    return twoDecimalsText(value, decimalSeparator);
 }
 
 bool isEditable(const Element& element, Kind kind)
@@ -130,11 +118,7 @@ std::vector<Row> rows(const Element& element, char decimalSeparator)
         condition.label = "Condition";
         const double value = element.tippingPointValue();
         condition.value = twoDecimals(value, decimalSeparator);
-        condition.editValue = shortestDoubleText(value);
-        if (std::isfinite(value))
-            for (char& c : condition.editValue)
-                if (c == '.')
-                    c = decimalSeparator;
+        condition.editValue = fullNumberText(value, decimalSeparator);
         const auto reference = referenceValue(element, -1);
         condition.belowReference = reference && value < *reference;
         condition.background =

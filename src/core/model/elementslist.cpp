@@ -313,13 +313,18 @@ bool ElementsList::hasNewId() const
     return findIndex(id) < 0;
 }
 
+std::string ElementsList::noNewIdMessage()
+{
+    return "No new element ID is left: an element has the ID " +
+           std::to_string(std::numeric_limits<std::int32_t>::max()) +
+           ", the largest there is. Give that element a smaller ID in the project file to add "
+           "more elements.";
+}
+
 std::int32_t ElementsList::checkedNewId() const
 {
     if (!hasNewId())
-        throw IdsExhausted("No new element ID is left: an element has the ID " +
-                           std::to_string(std::numeric_limits<std::int32_t>::max()) +
-                           ", the largest there is. Give that element a smaller ID in the "
-                           "project file to add more elements.");
+        throw IdsExhausted(noNewIdMessage());
     return newId();
 }
 

@@ -91,6 +91,8 @@ public:
     std::int32_t newId() const;
     /// Whether newId() names an ID no element has; false once an element holds the largest ID.
     bool hasNewId() const;
+    /// What the user is told when no new ID is left.
+    static std::string noNewIdMessage();
 
     Element& addSimpleElement(const std::string& name, Color color, double tippingValue,
                               double initialCosts, double recurrentCosts,

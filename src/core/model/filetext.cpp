@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace vantrel {
@@ -363,6 +364,33 @@ std::string shortestDoubleText(double value)
     std::array<char, 64> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
     return std::string(buf.data(), res.ptr);
+}
+
+std::string twoDecimalsText(double value, char decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return floatToFileText(value);
+    // Beyond 1e30 "%.2f" would print dozens of meaningless digits.
+    if (std::fabs(value) >= 1e30)
+        return floatToFileText(value);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    // The C library follows the user's locale once a GUI toolkit has set it; the caller says
+    // which separator to show.
+    for (char& c : buf)
+        if (c == ',' || c == '.')
+            c = decimalSeparator;
+    return buf;
+}
+
+std::string fullNumberText(double value, char decimalSeparator)
+{
+    std::string text = shortestDoubleText(value);
+    if (std::isfinite(value))
+        for (char& c : text)
+            if (c == '.')
+                c = decimalSeparator;
+    return text;
 }
 
 } // namespace vantrel

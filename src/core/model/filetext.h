@@ -90,4 +90,9 @@ double roundToTwoDecimals(double value);
 /// Shortest decimal text that reads back to the same double.
 std::string shortestDoubleText(double value);
 
+/// A number as tables show it: two decimals ("%.2f") with the given separator.
+std::string twoDecimalsText(double value, char decimalSeparator = '.');
+/// A number in full, as an editor starts with it, with the given separator.
+std::string fullNumberText(double value, char decimalSeparator = '.');
+
 } // namespace vantrel

@@ -3,25 +3,9 @@
 
 #include "scenarios/scenariotable.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace vantrel::scenariotablerows {
 
 namespace {
-
-std::string twoDecimals(double value, char decimalSeparator)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= 1e30)
-        return floatToFileText(value);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    std::string text(buf);
-    for (char& c : text)
-        if (c == '.' || c == ',')
-            c = decimalSeparator;
-    return text;
-}
 
 std::vector<std::string> captionRow(const ScenarioTable& table)
 {
@@ -43,12 +27,12 @@ std::string shownValueText(const ScenarioTable& table, int scenario, std::int32_
                            char decimalSeparator)
 {
     const auto value = table.cellValue(scenario, year);
-    return value ? twoDecimals(*value, decimalSeparator) : std::string();
+    return value ? twoDecimalsText(*value, decimalSeparator) : std::string();
 }
 
 std::string parameterText(double percent, char decimalSeparator)
 {
-    return twoDecimals(percent, decimalSeparator);
+    return twoDecimalsText(percent, decimalSeparator);
 }
 
 TextRows valueRows(const ScenarioTable& table)

@@ -35,17 +35,6 @@ QDoubleSpinBox* numberField(const char* name, double minimum, double maximum)
     return field;
 }
 
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
 ElementComboBox* elementList(const char* name)
 {
     auto* list = new ElementComboBox;
@@ -131,7 +120,7 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(m_costRows);
     layout->addWidget(group);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 
     connect(m_colorButton, &QPushButton::clicked, this, [this] {
         if (const auto color = m_dialogs.chooseColor(this, toQColor(m_color))) {
@@ -233,7 +222,7 @@ AddCombinationForm::AddCombinationForm(QWidget* parent) : QDialog(parent)
     costs->addRow(QStringLiteral("Initial Costs"), m_initialCosts);
     costs->addRow(QStringLiteral("Recurrent Costs"), m_recurrentCosts);
     costs->addRow(QStringLiteral("Transfer Costs"), m_transferCosts);
-    m_buttons = okCancel(this);
+    m_buttons = okCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -745,10 +745,7 @@ void MainWindow::addElement()
     commitEdits();
     const ElementsList& list = m_session->project().elements();
     if (!list.hasNewId()) {
-        m_dialogs.message(this, MessageKind::Error,
-                          QStringLiteral("No new element ID is left: an element has the ID "
-                                         "2147483647, the largest there is. Give that element a "
-                                         "smaller ID in the project file to add more elements."));
+        m_dialogs.message(this, MessageKind::Error, toQString(ElementsList::noNewIdMessage()));
         return;
     }
     if (QWidget* button = findChild<QWidget*>(QStringLiteral("addActionButton")))

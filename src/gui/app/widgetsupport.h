@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+class QDialog;
+class QDialogButtonBox;
 class QWidget;
 
 namespace vantrel {
@@ -43,6 +45,10 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& position) const override;
 };
+
+/// The OK and Cancel buttons of a dialog, in the platform's order: OK is the default, so Enter
+/// confirms and Escape cancels.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 /// Asks for a CSV file ("Export grid as csv file", opening in `initialDir`) and writes the bytes
 /// `produce` gives; `initialDir` goes out as the chosen file's folder. Cancelling changes

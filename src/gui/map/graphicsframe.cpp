@@ -348,8 +348,8 @@ void GraphicsFrame::paintMap(QPainter& painter)
     if (!m_session)
         return;
     ++m_paintCount;
-    // Painted from a fresh layout, which hit tests and handles then share.
-    layoutMap();
+    // Painted from the layout drawGraph made after the last change, which hit tests and
+    // handles share.
     QPainterSurface surface(painter);
     project()->graphics().drawPathwayOnCanvas(
         surface, project()->elements(), project()->scenarios(), m_layout, selectedElementIndex());

@@ -32,18 +32,6 @@ namespace {
 /// Widest a parameter field goes; a percentage beyond it means nothing for a cost analysis.
 constexpr double ParameterLimit = 1e9;
 
-QDialogButtonBox* okCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
 QPushButton* sideButton(const QString& text, const char* name)
 {
     auto* button = new QPushButton(text);
@@ -199,7 +187,7 @@ AddScenarioForm::AddScenarioForm(DialogProvider& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nameGroup);
     layout->addLayout(columns, 1);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 
     connect(m_colorButton, &QPushButton::clicked, this, [this] {
         if (const auto color = m_dialogs.chooseColor(this, toQColor(m_color))) {
@@ -300,7 +288,7 @@ DeleteScenarioDialogForm::DeleteScenarioDialogForm(QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select Scenario to delete")));
     layout->addWidget(m_names);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 }
 
 void DeleteScenarioDialogForm::setScenarioNames(const QStringList& names)
@@ -337,7 +325,7 @@ BeginTimeDialog::BeginTimeDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("End Year"), m_endYear);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 
     connect(m_beginYear, &QSpinBox::valueChanged, this, &BeginTimeDialog::showEndYear);
     connect(m_timeSteps, &QSpinBox::valueChanged, this, &BeginTimeDialog::showEndYear);
@@ -381,7 +369,7 @@ TimeColumnSettingsForm::TimeColumnSettingsForm(DialogProvider& dialogs, QWidget*
     m_name->setValidator(new XmlTextValidator(m_name));
     m_colorButton = sideButton(QStringLiteral("Color"), "colorButton");
     m_deleteButton = sideButton(QStringLiteral("Delete this Time Column"), "deleteColumnButton");
-    m_buttons = okCancel(this);
+    m_buttons = okCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Name of time column")));
@@ -456,7 +444,7 @@ CostColDialog::CostColDialog(DialogProvider& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_deleteButton);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 
     connect(m_deleteButton, &QPushButton::clicked, this, [this] {
         m_userDeleteColumn = true;
