@@ -153,7 +153,7 @@ struct PathwayGraphics::DrawContext {
 
 std::int32_t PathwayGraphics::paintedFontSize() const
 {
-    return std::clamp(m_fontSize, MinFontSize, MaxFontSize);
+    return std::clamp(m_settings.fontSize, MinFontSize, MaxFontSize);
 }
 
 Color PathwayGraphics::lightenedColor(Color color) const
@@ -174,7 +174,8 @@ Color PathwayGraphics::dimmedLineColor(Color color) const
 std::string PathwayGraphics::axisValueText(double value, PathwayType type) const
 {
     // Later rules override earlier ones; -1 stands for the general form.
-    const double range = std::fabs(m_maxTippingPointValue - m_minTippingPointValue);
+    const double range =
+        std::fabs(m_settings.maxTippingPointValue - m_settings.minTippingPointValue);
     int decimals = -1;
     if (range < 1000)
         decimals = 0;
@@ -184,8 +185,8 @@ std::string PathwayGraphics::axisValueText(double value, PathwayType type) const
         decimals = 3;
     if (type == PathwayType::TimeBased)
         decimals = 0;
-    if (m_xAxisDecimalPlaces >= 0)
-        decimals = std::min(m_xAxisDecimalPlaces, MaxDecimalPlaces);
+    if (m_settings.xAxisDecimalPlaces >= 0)
+        decimals = std::min(m_settings.xAxisDecimalPlaces, MaxDecimalPlaces);
     if (decimals < 0)
         return withSeparator(floatToFileText(value), m_decimalSeparator);
     return fixedText(value, 4, decimals, m_decimalSeparator);
@@ -205,21 +206,22 @@ void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& l
 {
     const int highlight =
         highlightIndex >= 0 && highlightIndex < list.count() ? highlightIndex : -1;
-    DrawContext dc{
-        canvas,
-        list,
-        layout,
-        layout.series(),
-        highlight,
-        list.currentElement(),
-        VoraZodaDrawingPhase::Grayed,
-        clamp64(std::int64_t{std::min(m_drawingAreaWidth, MaxPaintedExtent)} + StripeMargin),
-        clamp64(std::int64_t{std::min(m_drawingAreaHeight, MaxPaintedExtent)} + StripeMargin),
-        {}};
+    DrawContext dc{canvas,
+                   list,
+                   layout,
+                   layout.series(),
+                   highlight,
+                   list.currentElement(),
+                   VoraZodaDrawingPhase::Grayed,
+                   clamp64(std::int64_t{std::min(m_settings.drawingAreaWidth, MaxPaintedExtent)} +
+                           StripeMargin),
+                   clamp64(std::int64_t{std::min(m_settings.drawingAreaHeight, MaxPaintedExtent)} +
+                           StripeMargin),
+                   {}};
 
     canvas.setFontSize(8);
-    canvas.textOut(clamp64(m_leftMargin), clamp64(std::int64_t{m_drawingAreaHeight} - 16),
-                   CreditText);
+    canvas.textOut(clamp64(m_settings.leftMargin),
+                   clamp64(std::int64_t{m_settings.drawingAreaHeight} - 16), CreditText);
     canvas.setFontSize(paintedFontSize());
     drawCaptions(canvas, list);
     drawXAxis(canvas, scenarios, layout);
@@ -241,7 +243,7 @@ void PathwayGraphics::drawCaptions(Surface& canvas, const ElementsList& list) co
             continue;
         canvas.setFontSize(fontSize);
         canvas.setFontColor(e.myColor());
-        canvas.textOut(clamp64(m_leftMargin), clamp64(std::int64_t{e.yCoord()} - h / 2),
+        canvas.textOut(clamp64(m_settings.leftMargin), clamp64(std::int64_t{e.yCoord()} - h / 2),
                        e.caption());
     }
 }
@@ -254,9 +256,9 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
     canvas.setFontSize(paintedFontSize());
     canvas.setFontColor(colors::Black);
 
-    if (m_showXAxis) {
+    if (m_settings.showXAxis) {
         const std::int32_t y0 = clamp64(axisTop(layout) + 20);
-        canvas.textOut(clamp64(m_leftMargin), y0, m_xAxisTitle);
+        canvas.textOut(clamp64(m_settings.leftMargin), y0, m_settings.xAxisTitle);
         const auto tick = [&](std::int32_t x, double value) {
             canvas.moveTo(x, y0);
             canvas.lineTo(x, clamp64(std::int64_t{y0} + 10));
@@ -264,17 +266,18 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
             const int w = canvas.textExtent(label).width;
             canvas.textOut(clamp64(std::int64_t{x} - w / 2), clamp64(std::int64_t{y0} + 12), label);
         };
-        const std::int32_t x0 = xCoordinateOfTippingValue(m_minTippingPointValue);
-        const std::int32_t x1 = xCoordinateOfTippingValue(m_maxTippingPointValue);
-        tick(x0, m_minTippingPointValue);
+        const std::int32_t x0 = xCoordinateOfTippingValue(m_settings.minTippingPointValue);
+        const std::int32_t x1 = xCoordinateOfTippingValue(m_settings.maxTippingPointValue);
+        tick(x0, m_settings.minTippingPointValue);
         canvas.moveTo(x0, y0);
         canvas.lineTo(x1, y0);
-        tick(x1, m_maxTippingPointValue);
-        const std::int32_t ticks = std::min(m_ticksXAxis, MaxTicks);
+        tick(x1, m_settings.maxTippingPointValue);
+        const std::int32_t ticks = std::min(m_settings.ticksXAxis, MaxTicks);
         if (ticks > 2) {
-            const double step = (m_maxTippingPointValue - m_minTippingPointValue) / (ticks - 1);
+            const double step =
+                (m_settings.maxTippingPointValue - m_settings.minTippingPointValue) / (ticks - 1);
             for (int i = 1; i <= ticks - 2; ++i) {
-                const double value = m_minTippingPointValue + i * step;
+                const double value = m_settings.minTippingPointValue + i * step;
                 tick(xCoordinateOfTippingValue(value), value);
             }
         }
@@ -287,8 +290,9 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
     for (int s = 0; s < scenarios.scenarioCount(); ++s) {
         const std::int32_t rowY = clamp64(axisTop(layout) + 120 + std::int64_t{60} * s);
         const std::int32_t tickBottom = clamp64(std::int64_t{rowY} + 10);
-        canvas.textOut(clamp64(m_leftMargin), rowY, scenarios.scenarioName(s));
-        canvas.moveTo(clamp64(std::int64_t{m_leftMargin} + m_titlesAreaWidth), rowY);
+        canvas.textOut(clamp64(m_settings.leftMargin), rowY, scenarios.scenarioName(s));
+        canvas.moveTo(clamp64(std::int64_t{m_settings.leftMargin} + m_settings.titlesAreaWidth),
+                      rowY);
         std::int64_t lastRight = -100;
         for (std::int64_t year = firstDecade; year <= scenarios.endYear(); year += 10) {
             const auto y = static_cast<std::int32_t>(year);

@@ -33,48 +33,6 @@ std::int32_t roundCoordinate(double value)
 
 } // namespace
 
-MapSettings PathwayGraphics::mapSettings() const
-{
-    MapSettings s;
-    s.drawingAreaWidth = m_drawingAreaWidth;
-    s.drawingAreaHeight = m_drawingAreaHeight;
-    s.leftMargin = m_leftMargin;
-    s.titlesAreaWidth = m_titlesAreaWidth;
-    s.rightMargin = m_rightMargin;
-    s.topMargin = m_topMargin;
-    s.bottomMargin = m_bottomMargin;
-    s.minTippingPointValue = m_minTippingPointValue;
-    s.maxTippingPointValue = m_maxTippingPointValue;
-    s.yOffset = m_yOffset;
-    s.overshoot = m_overshoot;
-    s.ticksXAxis = m_ticksXAxis;
-    s.showXAxis = m_showXAxis;
-    s.xAxisTitle = m_xAxisTitle;
-    s.xAxisDecimalPlaces = m_xAxisDecimalPlaces;
-    s.fontSize = m_fontSize;
-    return s;
-}
-
-void PathwayGraphics::setMapSettings(const MapSettings& s)
-{
-    m_drawingAreaWidth = s.drawingAreaWidth;
-    m_drawingAreaHeight = s.drawingAreaHeight;
-    m_leftMargin = s.leftMargin;
-    m_titlesAreaWidth = s.titlesAreaWidth;
-    m_rightMargin = s.rightMargin;
-    m_topMargin = s.topMargin;
-    m_bottomMargin = s.bottomMargin;
-    m_minTippingPointValue = s.minTippingPointValue;
-    m_maxTippingPointValue = s.maxTippingPointValue;
-    m_yOffset = s.yOffset;
-    m_overshoot = s.overshoot;
-    m_ticksXAxis = s.ticksXAxis;
-    m_showXAxis = s.showXAxis;
-    m_xAxisTitle = s.xAxisTitle;
-    m_xAxisDecimalPlaces = s.xAxisDecimalPlaces;
-    m_fontSize = s.fontSize;
-}
-
 std::int32_t PathwayGraphics::xAxisHeightFor(PathwayType type, int scenarioCount)
 {
     if (type == PathwayType::TimeBased)
@@ -85,48 +43,50 @@ std::int32_t PathwayGraphics::xAxisHeightFor(PathwayType type, int scenarioCount
 
 std::int32_t PathwayGraphics::xCoordinateOfTippingValue(double tippingValue) const
 {
-    const double width =
-        static_cast<double>(m_drawingAreaWidth) - m_leftMargin - m_rightMargin - m_titlesAreaWidth;
-    const double range = m_maxTippingPointValue - m_minTippingPointValue;
+    const double width = static_cast<double>(m_settings.drawingAreaWidth) - m_settings.leftMargin -
+                         m_settings.rightMargin - m_settings.titlesAreaWidth;
+    const double range = m_settings.maxTippingPointValue - m_settings.minTippingPointValue;
     std::int64_t n = 0;
     if (range == 0.0) {
         // No scale to speak of: the minimum and below on the left edge, the rest on the right.
-        n = tippingValue > m_minTippingPointValue ? roundCoordinate(width) : 0;
+        n = tippingValue > m_settings.minTippingPointValue ? roundCoordinate(width) : 0;
     } else {
         const double scale = width / range;
-        n = roundCoordinate((tippingValue - m_minTippingPointValue) * scale);
+        n = roundCoordinate((tippingValue - m_settings.minTippingPointValue) * scale);
     }
     if (n < 0)
         n = 0;
-    return clampCoordinate(n + m_leftMargin + m_titlesAreaWidth);
+    return clampCoordinate(n + m_settings.leftMargin + m_settings.titlesAreaWidth);
 }
 
 double PathwayGraphics::tippingValueOfXCoordinate(std::int32_t x) const
 {
-    const double width =
-        static_cast<double>(m_drawingAreaWidth) - m_leftMargin - m_rightMargin - m_titlesAreaWidth;
-    const double range = m_maxTippingPointValue - m_minTippingPointValue;
+    const double width = static_cast<double>(m_settings.drawingAreaWidth) - m_settings.leftMargin -
+                         m_settings.rightMargin - m_settings.titlesAreaWidth;
+    const double range = m_settings.maxTippingPointValue - m_settings.minTippingPointValue;
     if (range == 0.0 || width == 0.0)
-        return m_minTippingPointValue;
+        return m_settings.minTippingPointValue;
     const double scale = width / range;
-    return m_minTippingPointValue +
-           (static_cast<double>(x) - m_leftMargin - m_titlesAreaWidth) / scale;
+    return m_settings.minTippingPointValue +
+           (static_cast<double>(x) - m_settings.leftMargin - m_settings.titlesAreaWidth) / scale;
 }
 
 std::int64_t PathwayGraphics::graphHeight(const MapLayout& layout) const
 {
-    return std::int64_t{m_drawingAreaHeight} - m_topMargin - m_bottomMargin - layout.xAxisHeight();
+    return std::int64_t{m_settings.drawingAreaHeight} - m_settings.topMargin -
+           m_settings.bottomMargin - layout.xAxisHeight();
 }
 
 std::int64_t PathwayGraphics::graphHeightFor(PathwayType type, int scenarioCount) const
 {
-    return std::int64_t{m_drawingAreaHeight} - m_topMargin - m_bottomMargin -
-           xAxisHeightFor(type, scenarioCount);
+    return std::int64_t{m_settings.drawingAreaHeight} - m_settings.topMargin -
+           m_settings.bottomMargin - xAxisHeightFor(type, scenarioCount);
 }
 
 std::int64_t PathwayGraphics::axisTop(const MapLayout& layout) const
 {
-    return std::int64_t{m_drawingAreaHeight} - m_bottomMargin - layout.xAxisHeight();
+    return std::int64_t{m_settings.drawingAreaHeight} - m_settings.bottomMargin -
+           layout.xAxisHeight();
 }
 
 void PathwayGraphics::autoCalculateYCoordinates(ElementsList& list,
@@ -147,9 +107,9 @@ std::int32_t PathwayGraphics::calculateYCoordinate(const Element& e, int timeCol
     if (e.isPrimaryElement()) {
         const int primaries = e.elementsList().primaryCount();
         if (primaries <= 1)
-            base = roundCoordinate(gh / 2.0) + m_topMargin;
+            base = roundCoordinate(gh / 2.0) + m_settings.topMargin;
         else
-            base = roundCoordinate(e.childNumber() * (gh / primaries)) + m_topMargin;
+            base = roundCoordinate(e.childNumber() * (gh / primaries)) + m_settings.topMargin;
     } else {
         // A pathway element whose second is missing keeps its own row.
         const Element* second = e.combinationSecondElement();
@@ -157,7 +117,7 @@ std::int32_t PathwayGraphics::calculateYCoordinate(const Element& e, int timeCol
         // Element::tipsLaterThanSecond, with the second already at hand.
         if (second && e.combinationSecondId() > 0 &&
             second->tippingValue(timeColumn) < e.tippingValue(timeColumn))
-            base += (std::int64_t{e.childNumber()} + 1) * m_yOffset;
+            base += (std::int64_t{e.childNumber()} + 1) * m_settings.yOffset;
     }
     return clampCoordinate(base + e.tweakY());
 }
@@ -189,10 +149,11 @@ ElementExtent PathwayGraphics::elementExtent(const Element& e, int series, const
     // what a tipping value must pass to overshoot.
     const bool isCurrent = current == &e;
     ElementExtent extent;
-    extent.overshoot = m_overshoot;
+    extent.overshoot = m_settings.overshoot;
     if (isCurrent || startOfAll >= e.tippingValue(series))
         extent.overshoot = 0;
-    const double startValue = isCurrent ? m_minTippingPointValue : e.startTippingValue(series);
+    const double startValue =
+        isCurrent ? m_settings.minTippingPointValue : e.startTippingValue(series);
     extent.xCoordStart =
         clampCoordinate(std::int64_t{xCoordinateOfTippingValue(startValue)} + e.tweakX());
     extent.xCoordEnd = clampCoordinate(
@@ -243,61 +204,61 @@ std::int32_t PathwayGraphics::startLineBottom(const ElementsList& list) const
 bool PathwayGraphics::ptInCaptionsArea(const MapLayout& layout, std::int32_t x,
                                        std::int32_t y) const
 {
-    return x < std::int64_t{m_titlesAreaWidth} - 3 && std::int64_t{m_topMargin} - 3 < y &&
-           y < axisTop(layout) + 3;
+    return x < std::int64_t{m_settings.titlesAreaWidth} - 3 &&
+           std::int64_t{m_settings.topMargin} - 3 < y && y < axisTop(layout) + 3;
 }
 
 bool PathwayGraphics::ptInGraphArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const
 {
-    return x > std::int64_t{m_leftMargin} - 3 && std::int64_t{m_topMargin} - 3 < y &&
-           y < axisTop(layout) + 3;
+    return x > std::int64_t{m_settings.leftMargin} - 3 &&
+           std::int64_t{m_settings.topMargin} - 3 < y && y < axisTop(layout) + 3;
 }
 
 bool PathwayGraphics::ptInXAxisArea(const MapLayout& layout, std::int32_t x, std::int32_t y) const
 {
-    return x > m_leftMargin && y > axisTop(layout);
+    return x > m_settings.leftMargin && y > axisTop(layout);
 }
 
 void PathwayGraphics::writeToXml(XmlWriter& xml) const
 {
     xml.startElement("graphsettings");
-    xml.textElement("maxtippingpoint", floatToFileText(m_maxTippingPointValue));
-    xml.textElement("mintippingpoint", floatToFileText(m_minTippingPointValue));
-    xml.textElement("leftmargin", intToFileText(m_leftMargin));
-    xml.textElement("titlesareawidth", intToFileText(m_titlesAreaWidth));
-    xml.textElement("topmargin", intToFileText(m_topMargin));
-    xml.textElement("bottommargin", intToFileText(m_bottomMargin));
-    xml.textElement("rightmargin", intToFileText(m_rightMargin));
-    xml.textElement("yoffset", intToFileText(m_yOffset));
-    xml.textElement("overshoot", intToFileText(m_overshoot));
-    xml.textElement("showxaxis", boolToFileText(m_showXAxis));
-    xml.textElement("ticksxaxis", intToFileText(m_ticksXAxis));
-    xml.textElement("xaxistitle", m_xAxisTitle);
-    xml.textElement("drawingareawidth", intToFileText(m_drawingAreaWidth));
-    xml.textElement("drawingareaheight", intToFileText(m_drawingAreaHeight));
-    xml.textElement("fontsize", intToFileText(m_fontSize));
-    xml.textElement("xaxisdecimals", intToFileText(m_xAxisDecimalPlaces));
+    xml.textElement("maxtippingpoint", floatToFileText(m_settings.maxTippingPointValue));
+    xml.textElement("mintippingpoint", floatToFileText(m_settings.minTippingPointValue));
+    xml.textElement("leftmargin", intToFileText(m_settings.leftMargin));
+    xml.textElement("titlesareawidth", intToFileText(m_settings.titlesAreaWidth));
+    xml.textElement("topmargin", intToFileText(m_settings.topMargin));
+    xml.textElement("bottommargin", intToFileText(m_settings.bottomMargin));
+    xml.textElement("rightmargin", intToFileText(m_settings.rightMargin));
+    xml.textElement("yoffset", intToFileText(m_settings.yOffset));
+    xml.textElement("overshoot", intToFileText(m_settings.overshoot));
+    xml.textElement("showxaxis", boolToFileText(m_settings.showXAxis));
+    xml.textElement("ticksxaxis", intToFileText(m_settings.ticksXAxis));
+    xml.textElement("xaxistitle", m_settings.xAxisTitle);
+    xml.textElement("drawingareawidth", intToFileText(m_settings.drawingAreaWidth));
+    xml.textElement("drawingareaheight", intToFileText(m_settings.drawingAreaHeight));
+    xml.textElement("fontsize", intToFileText(m_settings.fontSize));
+    xml.textElement("xaxisdecimals", intToFileText(m_settings.xAxisDecimalPlaces));
     xml.endElement();
 }
 
 void PathwayGraphics::readFromXml(const XmlDocument& xml, ReadLog* log)
 {
-    m_maxTippingPointValue = 20000;
-    m_minTippingPointValue = 0;
-    m_leftMargin = 10;
-    m_titlesAreaWidth = 200;
-    m_topMargin = 10;
-    m_bottomMargin = 10;
-    m_rightMargin = 50;
-    m_yOffset = 5;
-    m_overshoot = 10;
-    m_ticksXAxis = 3;
-    m_xAxisTitle = "[no caption]";
-    m_drawingAreaWidth = 1000;
-    m_drawingAreaHeight = 600;
-    m_fontSize = 12;
-    m_xAxisDecimalPlaces = -1;
-    m_showXAxis = true;
+    m_settings.maxTippingPointValue = 20000;
+    m_settings.minTippingPointValue = 0;
+    m_settings.leftMargin = 10;
+    m_settings.titlesAreaWidth = 200;
+    m_settings.topMargin = 10;
+    m_settings.bottomMargin = 10;
+    m_settings.rightMargin = 50;
+    m_settings.yOffset = 5;
+    m_settings.overshoot = 10;
+    m_settings.ticksXAxis = 3;
+    m_settings.xAxisTitle = "[no caption]";
+    m_settings.drawingAreaWidth = 1000;
+    m_settings.drawingAreaHeight = 600;
+    m_settings.fontSize = 12;
+    m_settings.xAxisDecimalPlaces = -1;
+    m_settings.showXAxis = true;
 
     const pugi::xml_node section = xml.topLevel("graphsettings");
     if (!section)
@@ -334,26 +295,26 @@ void PathwayGraphics::readFromXml(const XmlDocument& xml, ReadLog* log)
             field = nodeInt(n[static_cast<std::size_t>(slot)], field, log);
     };
     if (n[Max])
-        m_maxTippingPointValue = nodeFloat(n[Max], m_maxTippingPointValue, log);
+        m_settings.maxTippingPointValue = nodeFloat(n[Max], m_settings.maxTippingPointValue, log);
     if (n[Min])
-        m_minTippingPointValue = nodeFloat(n[Min], m_minTippingPointValue, log);
-    readInt(Left, m_leftMargin);
-    readInt(Titles, m_titlesAreaWidth);
-    readInt(Top, m_topMargin);
-    readInt(Bottom, m_bottomMargin);
-    readInt(Right, m_rightMargin);
-    readInt(YOffset, m_yOffset);
-    readInt(Overshoot, m_overshoot);
-    readInt(Ticks, m_ticksXAxis);
+        m_settings.minTippingPointValue = nodeFloat(n[Min], m_settings.minTippingPointValue, log);
+    readInt(Left, m_settings.leftMargin);
+    readInt(Titles, m_settings.titlesAreaWidth);
+    readInt(Top, m_settings.topMargin);
+    readInt(Bottom, m_settings.bottomMargin);
+    readInt(Right, m_settings.rightMargin);
+    readInt(YOffset, m_settings.yOffset);
+    readInt(Overshoot, m_settings.overshoot);
+    readInt(Ticks, m_settings.ticksXAxis);
     if (n[Title])
-        m_xAxisTitle = nodeText(n[Title]);
-    readInt(Width, m_drawingAreaWidth);
-    readInt(Height, m_drawingAreaHeight);
-    readInt(Font, m_fontSize);
+        m_settings.xAxisTitle = nodeText(n[Title]);
+    readInt(Width, m_settings.drawingAreaWidth);
+    readInt(Height, m_settings.drawingAreaHeight);
+    readInt(Font, m_settings.fontSize);
     if (n[Decimals])
-        m_xAxisDecimalPlaces = nodeInt(n[Decimals], -1, log);
+        m_settings.xAxisDecimalPlaces = nodeInt(n[Decimals], -1, log);
     if (n[ShowAxis])
-        m_showXAxis = nodeInt(n[ShowAxis], 1, log) == 1;
+        m_settings.showXAxis = nodeInt(n[ShowAxis], 1, log) == 1;
 }
 
 } // namespace vantrel

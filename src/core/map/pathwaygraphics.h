@@ -70,38 +70,38 @@ public:
     static constexpr const char* CreditText = "Drawn with Vantrel";
 
     // Settings with the defaults of a new map view.
-    std::int32_t drawingAreaWidth() const { return m_drawingAreaWidth; }
-    void setDrawingAreaWidth(std::int32_t v) { m_drawingAreaWidth = v; }
-    std::int32_t drawingAreaHeight() const { return m_drawingAreaHeight; }
-    void setDrawingAreaHeight(std::int32_t v) { m_drawingAreaHeight = v; }
-    std::int32_t leftMargin() const { return m_leftMargin; }
-    void setLeftMargin(std::int32_t v) { m_leftMargin = v; }
-    std::int32_t titlesAreaWidth() const { return m_titlesAreaWidth; }
-    void setTitlesAreaWidth(std::int32_t v) { m_titlesAreaWidth = v; }
-    std::int32_t rightMargin() const { return m_rightMargin; }
-    void setRightMargin(std::int32_t v) { m_rightMargin = v; }
-    std::int32_t topMargin() const { return m_topMargin; }
-    void setTopMargin(std::int32_t v) { m_topMargin = v; }
-    std::int32_t bottomMargin() const { return m_bottomMargin; }
-    void setBottomMargin(std::int32_t v) { m_bottomMargin = v; }
-    double minTippingPointValue() const { return m_minTippingPointValue; }
-    void setMinTippingPointValue(double v) { m_minTippingPointValue = v; }
-    double maxTippingPointValue() const { return m_maxTippingPointValue; }
-    void setMaxTippingPointValue(double v) { m_maxTippingPointValue = v; }
-    std::int32_t yOffset() const { return m_yOffset; }
-    void setYOffset(std::int32_t v) { m_yOffset = v; }
-    std::int32_t overshoot() const { return m_overshoot; }
-    void setOvershoot(std::int32_t v) { m_overshoot = v; }
-    std::int32_t ticksXAxis() const { return m_ticksXAxis; }
-    void setTicksXAxis(std::int32_t v) { m_ticksXAxis = v; }
-    bool showXAxis() const { return m_showXAxis; }
-    void setShowXAxis(bool v) { m_showXAxis = v; }
-    const std::string& xAxisTitle() const { return m_xAxisTitle; }
-    void setXAxisTitle(const std::string& v) { m_xAxisTitle = v; }
-    std::int32_t xAxisDecimalPlaces() const { return m_xAxisDecimalPlaces; }
-    void setXAxisDecimalPlaces(std::int32_t v) { m_xAxisDecimalPlaces = v; }
-    std::int32_t fontSize() const { return m_fontSize; }
-    void setFontSize(std::int32_t v) { m_fontSize = v; }
+    std::int32_t drawingAreaWidth() const { return m_settings.drawingAreaWidth; }
+    void setDrawingAreaWidth(std::int32_t v) { m_settings.drawingAreaWidth = v; }
+    std::int32_t drawingAreaHeight() const { return m_settings.drawingAreaHeight; }
+    void setDrawingAreaHeight(std::int32_t v) { m_settings.drawingAreaHeight = v; }
+    std::int32_t leftMargin() const { return m_settings.leftMargin; }
+    void setLeftMargin(std::int32_t v) { m_settings.leftMargin = v; }
+    std::int32_t titlesAreaWidth() const { return m_settings.titlesAreaWidth; }
+    void setTitlesAreaWidth(std::int32_t v) { m_settings.titlesAreaWidth = v; }
+    std::int32_t rightMargin() const { return m_settings.rightMargin; }
+    void setRightMargin(std::int32_t v) { m_settings.rightMargin = v; }
+    std::int32_t topMargin() const { return m_settings.topMargin; }
+    void setTopMargin(std::int32_t v) { m_settings.topMargin = v; }
+    std::int32_t bottomMargin() const { return m_settings.bottomMargin; }
+    void setBottomMargin(std::int32_t v) { m_settings.bottomMargin = v; }
+    double minTippingPointValue() const { return m_settings.minTippingPointValue; }
+    void setMinTippingPointValue(double v) { m_settings.minTippingPointValue = v; }
+    double maxTippingPointValue() const { return m_settings.maxTippingPointValue; }
+    void setMaxTippingPointValue(double v) { m_settings.maxTippingPointValue = v; }
+    std::int32_t yOffset() const { return m_settings.yOffset; }
+    void setYOffset(std::int32_t v) { m_settings.yOffset = v; }
+    std::int32_t overshoot() const { return m_settings.overshoot; }
+    void setOvershoot(std::int32_t v) { m_settings.overshoot = v; }
+    std::int32_t ticksXAxis() const { return m_settings.ticksXAxis; }
+    void setTicksXAxis(std::int32_t v) { m_settings.ticksXAxis = v; }
+    bool showXAxis() const { return m_settings.showXAxis; }
+    void setShowXAxis(bool v) { m_settings.showXAxis = v; }
+    const std::string& xAxisTitle() const { return m_settings.xAxisTitle; }
+    void setXAxisTitle(const std::string& v) { m_settings.xAxisTitle = v; }
+    std::int32_t xAxisDecimalPlaces() const { return m_settings.xAxisDecimalPlaces; }
+    void setXAxisDecimalPlaces(std::int32_t v) { m_settings.xAxisDecimalPlaces = v; }
+    std::int32_t fontSize() const { return m_settings.fontSize; }
+    void setFontSize(std::int32_t v) { m_settings.fontSize = v; }
     Color dimmedColor() const { return m_dimmedColor; }
     void setDimmedColor(Color c) { m_dimmedColor = c; }
     std::int32_t dimmedPercentage() const { return m_dimmedPercentage; }
@@ -114,8 +114,8 @@ public:
     void setDecimalSeparator(char c) { m_decimalSeparator = c; }
 
     /// The settings of the map as one value.
-    MapSettings mapSettings() const;
-    void setMapSettings(const MapSettings& settings);
+    const MapSettings& mapSettings() const { return m_settings; }
+    void setMapSettings(const MapSettings& settings) { m_settings = settings; }
 
     /// Height of the axis band for a project type and number of scenarios.
     static std::int32_t xAxisHeightFor(PathwayType type, int scenarioCount);
@@ -209,25 +209,10 @@ private:
                      std::int32_t fixed, std::int32_t from, std::int32_t to) const;
     Color dimmedLineColor(Color color) const;
 
-    std::int32_t m_drawingAreaWidth = 1000;
-    std::int32_t m_drawingAreaHeight = 600;
-    std::int32_t m_leftMargin = 10;
-    std::int32_t m_titlesAreaWidth = 200;
-    std::int32_t m_rightMargin = 50;
-    std::int32_t m_topMargin = 10;
-    std::int32_t m_bottomMargin = 10;
-    double m_minTippingPointValue = 0.0;
-    double m_maxTippingPointValue = 100.0;
-    std::int32_t m_yOffset = 5;
-    std::int32_t m_overshoot = 10;
-    std::int32_t m_ticksXAxis = 11;
-    bool m_showXAxis = true;
-    std::string m_xAxisTitle = "[no caption]";
-    std::int32_t m_xAxisDecimalPlaces = 0;
-    std::int32_t m_fontSize = 12;
     Color m_dimmedColor = rgb(232, 232, 232);
     std::int32_t m_dimmedPercentage = 80;
     std::int32_t m_dimmedOption = 1;
+    MapSettings m_settings;
     char m_decimalSeparator = '.';
 };
 
