@@ -84,7 +84,7 @@ public:
 
 } // namespace
 
-void ScenarioValuesModel::setTable(const ScenarioTable* table, char decimalSeparator)
+void ScenarioColumnsModel::setTable(const ScenarioTable* table, char decimalSeparator)
 {
     beginResetModel();
     m_table = table;
@@ -92,20 +92,30 @@ void ScenarioValuesModel::setTable(const ScenarioTable* table, char decimalSepar
     endResetModel();
 }
 
-void ScenarioValuesModel::refresh()
+void ScenarioColumnsModel::refresh()
 {
     beginResetModel();
     endResetModel();
 }
 
+int ScenarioColumnsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_table ? 0 : m_table->scenarioCount() + 1;
+}
+
+QVariant ScenarioColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section == 0)
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        return captionHeader(m_table, section, role);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 int ScenarioValuesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_table ? 0 : m_table->yearRowCount();
-}
-
-int ScenarioValuesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_table ? 0 : m_table->scenarioCount() + 1;
 }
 
 QVariant ScenarioValuesModel::data(const QModelIndex& index, int role) const
@@ -145,24 +155,6 @@ QVariant ScenarioValuesModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ScenarioValuesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal) {
-        if (section == 0)
-            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-        return captionHeader(m_table, section, role);
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-void ScenarioParametersModel::setTable(const ScenarioTable* table, char decimalSeparator)
-{
-    beginResetModel();
-    m_table = table;
-    m_decimalSeparator = decimalSeparator;
-    endResetModel();
-}
-
 void ScenarioParametersModel::setSession(EditSession* session, DialogProvider* dialogs)
 {
     m_session = session;
@@ -194,20 +186,9 @@ bool ScenarioParametersModel::setData(const QModelIndex& index, const QVariant& 
     return true;
 }
 
-void ScenarioParametersModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 int ScenarioParametersModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_table ? 0 : ScenarioTable::ParameterCount;
-}
-
-int ScenarioParametersModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_table ? 0 : m_table->scenarioCount() + 1;
 }
 
 QVariant ScenarioParametersModel::data(const QModelIndex& index, int role) const
@@ -233,17 +214,6 @@ QVariant ScenarioParametersModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-QVariant ScenarioParametersModel::headerData(int section, Qt::Orientation orientation,
-                                             int role) const
-{
-    if (orientation == Qt::Horizontal) {
-        if (section == 0)
-            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-        return captionHeader(m_table, section, role);
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 ScenarioFrame::ScenarioFrame(QWidget* parent) : QWidget(parent)

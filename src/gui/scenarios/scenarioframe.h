@@ -14,10 +14,9 @@ class EditSession;
 class ScenarioTable;
 struct ProjectChange;
 
-/// The yearly values of every scenario: a year column and one column per scenario, captioned
-/// with the scenario's name in its colour. Rows up to a scenario's last value are grey, values
-/// entered by the user or read from the file bold. Read-only: the dialogs change the values.
-class ScenarioValuesModel : public QAbstractTableModel {
+/// What both tables of the scenario screen share: one column per scenario after a first column,
+/// captioned with the scenario's name in its colour, read from the scenario table.
+class ScenarioColumnsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -25,37 +24,39 @@ public:
     /// Called when the scenarios or the timeframe changed.
     void refresh();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+protected:
     const ScenarioTable* m_table = nullptr;
     char m_decimalSeparator = '.';
 };
 
-/// The five economic parameters of every scenario, in the same columns. An edited parameter is
-/// one undoable step.
-class ScenarioParametersModel : public QAbstractTableModel {
+/// The yearly values of every scenario: a year column and one column per scenario. Rows up to a
+/// scenario's last value are grey, values entered by the user or read from the file bold.
+/// Read-only: the dialogs change the values.
+class ScenarioValuesModel : public ScenarioColumnsModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setTable(const ScenarioTable* table, char decimalSeparator);
+    using ScenarioColumnsModel::ScenarioColumnsModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+/// The five economic parameters of every scenario, in the same columns. An edited parameter is
+/// one undoable step.
+class ScenarioParametersModel : public ScenarioColumnsModel {
+    Q_OBJECT
+public:
+    using ScenarioColumnsModel::ScenarioColumnsModel;
     /// Where edits go; none leaves the table read-only.
     void setSession(EditSession* session, DialogProvider* dialogs);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    void refresh();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const ScenarioTable* m_table = nullptr;
-    char m_decimalSeparator = '.';
     EditSession* m_session = nullptr;
     DialogProvider* m_dialogs = nullptr;
 };
