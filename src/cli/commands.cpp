@@ -293,11 +293,13 @@ const std::vector<Command>& commands()
          "      --series picks the tipping-time column of a time-based project (0-based),\n"
          "      --highlight the element whose pathway is highlighted. Needs no display.",
          runRender},
-        {"export", "table|scenarios FILE --out PATH",
+        {"export", "table|scenarios|scorecard FILE --out PATH",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
          "      with byte-order mark, lines ended by CR LF). table: the action table, header row\n"
          "      first, every column including the costs and calculated costs, numbers with \".\".\n"
-         "      scenarios: the yearly values of every scenario, then their economic parameters.",
+         "      scenarios: the yearly values of every scenario, then their economic parameters.\n"
+         "      scorecard: the scorecard in list order, as CSV or, by the extension of PATH, as a\n"
+         "      PNG, EMF or SVG picture of the card.",
          runExport},
     };
     return table;

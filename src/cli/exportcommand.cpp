@@ -4,9 +4,11 @@
 #include "actions/actiontable.h"
 #include "commands.h"
 #include "csv/csvwriter.h"
-#include "project/atomicfile.h"
+#include "project/filenames.h"
 #include "project/project.h"
+#include "rendercommand.h"
 #include "scenarios/scenariotablerows.h"
+#include "scorecardexport.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,20 +20,48 @@ namespace {
 /// One kind of export: what it writes for a project that opened.
 struct ExportKind {
     const char* name;
-    std::string (*bytes)(const Project& project);
+    /// The bytes written to `outPath`; a kind with several formats picks one by its name.
+    std::string (*bytes)(const Project& project, const std::string& outPath);
+    /// Throws UsageError for an output name the kind cannot write; none when any name does.
+    void (*checkOut)(const std::string& outPath) = nullptr;
 };
 
 /// The window's table export: every column, those the window hides included, numbers with a
 /// decimal point.
-std::string actionTableCsv(const Project& project)
+std::string actionTableCsv(const Project& project, const std::string&)
 {
     return csvwriter::csvFile(actiontable::ActionTable(project, nullptr, '.').texts());
 }
 
 /// The scenario screen's export: the yearly values, then the economic parameters.
-std::string scenariosCsv(const Project& project)
+std::string scenariosCsv(const Project& project, const std::string&)
 {
     return scenariotablerows::csvBytes(project.scenarios());
+}
+
+bool isCsvName(const std::string& path)
+{
+    std::string ext = extensionOf(path);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".csv";
+}
+
+void checkScoreCardName(const std::string& outPath)
+{
+    if (!isCsvName(outPath) && !pictureFormatOf(outPath))
+        throw UsageError("Cannot tell the format of \"" + outPath +
+                         "\": the name must end in .csv, .png, .emf or .svg.");
+}
+
+/// The scorecard's export: the card as CSV, or as a PNG, EMF or SVG picture, by the extension.
+std::string scoreCard(const Project& project, const std::string& outPath)
+{
+    if (isCsvName(outPath))
+        return scoreCardCsvBytes(project);
+    ensureGuiApplication();
+    return scoreCardPictureBytes(project, *pictureFormatOf(outPath));
 }
 
 const std::vector<ExportKind>& exportKinds()
@@ -39,6 +69,7 @@ const std::vector<ExportKind>& exportKinds()
     static const std::vector<ExportKind> kinds{
         {"table", actionTableCsv},
         {"scenarios", scenariosCsv},
+        {"scorecard", scoreCard, checkScoreCardName},
     };
     return kinds;
 }
@@ -81,9 +112,11 @@ int runExport(const std::vector<std::string>& argsIn, std::ostream&)
         throw UsageError("--out PATH is needed.");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
+    if (kind.checkOut)
+        kind.checkOut(outPath);
 
     const auto project = openProject(args[0]);
-    writeFileAtomically(outPath, kind.bytes(*project));
+    saveBytes(outPath, [&] { return kind.bytes(*project, outPath); });
     return 0;
 }
 

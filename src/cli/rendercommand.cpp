@@ -9,15 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace vantrel::cli {
 
 namespace {
 
-enum class ImageFormat { Png, Emf, Svg };
+} // namespace
 
-ImageFormat formatOf(const std::string& path)
+std::optional<PictureFormat> pictureFormatOf(const std::string& path)
 {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
@@ -28,16 +29,14 @@ ImageFormat formatOf(const std::string& path)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     if (ext == "png")
-        return ImageFormat::Png;
+        return PictureFormat::Png;
     if (ext == "emf")
-        return ImageFormat::Emf;
+        return PictureFormat::Emf;
     if (ext == "svg")
-        return ImageFormat::Svg;
-    throw UsageError("Cannot tell the image format of \"" + path +
-                     "\": the name must end in .png, .emf or .svg.");
+        return PictureFormat::Svg;
+    return std::nullopt;
 }
 
-/// Fonts and painting need a GUI application; without a display it runs offscreen.
 void ensureGuiApplication()
 {
     if (QGuiApplication::instance())
@@ -60,8 +59,6 @@ void ensureGuiApplication()
     qInstallMessageHandler(previous);
 }
 
-} // namespace
-
 int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 {
     auto args = argsIn;
@@ -73,7 +70,10 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const bool hasSeries = takeOption(args, "--series", seriesText);
     const bool hasHighlight = takeOption(args, "--highlight", highlightText);
     expectArgumentCount(args, 1, 1);
-    const ImageFormat format = formatOf(outPath);
+    const auto format = pictureFormatOf(outPath);
+    if (!format)
+        throw UsageError("Cannot tell the image format of \"" + outPath +
+                         "\": the name must end in .png, .emf or .svg.");
     const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
     const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
 
@@ -97,14 +97,14 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    switch (format) {
-    case ImageFormat::Png:
+    switch (*format) {
+    case PictureFormat::Png:
         saveMapPng(*project, outPath, series, highlightIndex);
         break;
-    case ImageFormat::Emf:
+    case PictureFormat::Emf:
         saveMapEmf(*project, outPath, series, highlightIndex);
         break;
-    case ImageFormat::Svg:
+    case PictureFormat::Svg:
         saveMapSvg(*project, outPath, series, highlightIndex);
         break;
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "picturewriter.h"
+
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,5 +13,12 @@ namespace vantrel::cli {
 /// vantrel-cli render FILE --out PATH [--series K] [--highlight ID]: writes the pathway map of
 /// FILE as a PNG, EMF or SVG image, chosen by the extension of PATH.
 int runRender(const std::vector<std::string>& args, std::ostream& out);
+
+/// The picture format a file name asks for by its extension, in any letter case; none for
+/// any other name.
+std::optional<PictureFormat> pictureFormatOf(const std::string& path);
+
+/// Fonts and painting need a GUI application; without a display it runs offscreen.
+void ensureGuiApplication();
 
 } // namespace vantrel::cli

@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapexport.h"
 
-#include "emfsurface.h"
-#include "mapfont.h"
-#include "project/atomicfile.h"
+#include "map/pathwaygraphics.h"
 #include "project/project.h"
-#include "qpaintersurface.h"
-#include "xml/xmldocument.h"
-
-#include <QBuffer>
-#include <QPainter>
-#include <QSvgGenerator>
-#include <functional>
 
 namespace vantrel {
 
 namespace {
-
-constexpr double DotsPerMetre = MapDpi / 0.0254;
 
 /// Checks the drawing area before anything is allocated for it.
 QSize drawingArea(const PathwayGraphics& g, bool raster)
@@ -42,24 +31,14 @@ QSize drawingArea(const PathwayGraphics& g, bool raster)
     return {w, h};
 }
 
-void drawMap(const Project& project, Surface& surface, int series, int highlightIndex)
-{
-    const PathwayGraphics& g = project.graphics();
-    g.drawPathwayOnCanvas(surface, project.elements(), project.scenarios(), series, highlightIndex);
-}
+const QString MapTitle = QStringLiteral("Pathway map");
 
-/// Runs `produce` and writes its bytes; every failure becomes the export's FileError.
-void saveBytes(const std::string& path, const std::function<std::string()>& produce)
+Painting mapPainting(const Project& project, int series, int highlightIndex)
 {
-    std::string bytes;
-    try {
-        bytes = produce();
-    } catch (const FileError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw FileError("Cannot create file \"" + path + "\". " + e.what());
-    }
-    writeFileAtomically(path, bytes);
+    return [&project, series, highlightIndex](Surface& surface) {
+        project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
+                                               series, highlightIndex);
+    };
 }
 
 } // namespace
@@ -75,61 +54,25 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
 
 QImage renderMapImage(const Project& project, int series, int highlightIndex)
 {
-    const QSize size = drawingArea(project.graphics(), true);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw MapSizeError("There is not enough memory for an image of " +
-                           std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                           " pixels.");
-    image.setDotsPerMeterX(qRound(DotsPerMetre));
-    image.setDotsPerMeterY(qRound(DotsPerMetre));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QPainterSurface surface(painter);
-    drawMap(project, surface, series, highlightIndex);
-    painter.end();
-    return image;
+    return paintImage(drawingArea(project.graphics(), true),
+                      mapPainting(project, series, highlightIndex));
 }
 
 std::string mapPngBytes(const Project& project, int series, int highlightIndex)
 {
-    const QImage image = renderMapImage(project, series, highlightIndex);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw std::runtime_error("The image could not be encoded as PNG.");
-    return data.toStdString();
+    return pngBytes(renderMapImage(project, series, highlightIndex));
 }
 
 std::string mapEmfBytes(const Project& project, int series, int highlightIndex)
 {
-    const QSize size = drawingArea(project.graphics(), false);
-    EmfSurface surface(size.width(), size.height());
-    drawMap(project, surface, series, highlightIndex);
-    return surface.finish();
+    return pictureBytes(PictureFormat::Emf, drawingArea(project.graphics(), false),
+                        mapPainting(project, series, highlightIndex), MapTitle);
 }
 
 std::string mapSvgBytes(const Project& project, int series, int highlightIndex)
 {
-    const QSize size = drawingArea(project.graphics(), false);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(MapDpi);
-    generator.setTitle(QStringLiteral("Pathway map"));
-    generator.setDescription(QStringLiteral("Drawn with Vantrel"));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        throw std::runtime_error("The SVG document could not be started.");
-    QPainterSurface surface(painter);
-    drawMap(project, surface, series, highlightIndex);
-    painter.end();
-    return data.toStdString();
+    return pictureBytes(PictureFormat::Svg, drawingArea(project.graphics(), false),
+                        mapPainting(project, series, highlightIndex), MapTitle);
 }
 
 void saveMapPng(const Project& project, const std::string& path, int series, int highlightIndex)

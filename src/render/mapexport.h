@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "picturewriter.h"
+
 #include <QImage>
 #include <QLocale>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace vantrel {
@@ -12,15 +13,10 @@ namespace vantrel {
 class PathwayGraphics;
 class Project;
 
-/// Largest drawing area that is exported: this many pixels a side, and for a PNG at most
-/// MaxImagePixels pixels in all (four bytes each), so a damaged setting cannot demand gigabytes.
-constexpr int MaxExportSide = 32767;
-constexpr std::int64_t MaxImagePixels = std::int64_t{8192} * 8192;
-
 /// A drawing area that cannot be rendered (empty, negative or beyond the export limits).
-class MapSizeError : public std::runtime_error {
+class MapSizeError : public PictureSizeError {
 public:
-    using std::runtime_error::runtime_error;
+    using PictureSizeError::PictureSizeError;
 };
 
 /// Takes the decimal separator of the value-axis labels from a locale (the user's by default).

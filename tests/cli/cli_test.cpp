@@ -311,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"ScenariosConditionBased", "scenarios", "coastal-town.pathway",
                                "scenarios-coastal.csv"},
                     ExportCase{"ScenariosTimeBased", "scenarios", "river-delta-timebased.pathway",
-                               "scenarios-river-delta.csv"}),
+                               "scenarios-river-delta.csv"},
+                    ExportCase{"ScoreCardConditionBased", "scorecard", "coastal-town.pathway",
+                               "scorecard-coastal.csv"},
+                    ExportCase{"ScoreCardTimeBased", "scorecard", "river-delta-timebased.pathway",
+                               "scorecard-river-delta.csv"}),
     test::CaseName());
 
 TEST(Cli, ExportNeverWritesOverTheProjectItReads)
@@ -431,11 +435,16 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownExportKind",
             {"export", "chart", example("coastal-town.pathway"), "--out", scratch("table.csv")},
             2,
-            "Unknown export kind 'chart': use table, scenarios."},
+            "Unknown export kind 'chart': use table, scenarios, scorecard."},
         ExitCase{"NoExportKind",
                  {"export", "--out", scratch("table.csv"), example("coastal-town.pathway")},
                  2,
-                 "Name what to export first: table, scenarios."},
+                 "Name what to export first: table, scenarios, scorecard."},
+        ExitCase{
+            "ScoreCardOfUnknownFormat",
+            {"export", "scorecard", example("coastal-town.pathway"), "--out", scratch("card.txt")},
+            2,
+            "Cannot tell the format of \""},
         ExitCase{"ExportWithoutOut",
                  {"export", "table", example("coastal-town.pathway")},
                  2,

@@ -6,6 +6,8 @@
 #include "mapcommands.h"
 #include "project/project.h"
 #include "scenariocommands.h"
+#include "scorecard/scorecard.h"
+#include "scorecommands.h"
 #include "testsupport.h"
 
 #include <functional>
@@ -131,6 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                         const Element& e = elementNamed(s, "Dikes with floating homes");
                         return setFields(s, "Dikes with floating homes",
                                          {{{ElementField::TweakX, -1}, e.tweakX() - 1}});
+                    }},
+        CommandCase{"ScoreStep", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        return createScoreStep(s, elementNamed(s, "Floating homes").id(),
+                                               scorecard::CostsCol, -1);
                     }},
         CommandCase{"MapSettings", "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
@@ -345,6 +352,19 @@ TEST(FieldCommand, ThatChangesNothingIsNotMade)
     EXPECT_EQ(SetElementFieldsCommand::create(*session, 12345, {{{ElementField::Dimmed, -1}, true}},
                                               QStringLiteral("edit")),
               nullptr);
+}
+
+TEST(ScoreStep, IsNamedAfterTheCriterionAndNotMadeWhereThereIsNoStep)
+{
+    auto session = openExample("coastal-town.pathway");
+    const std::int32_t id = elementNamed(*session, "Floating homes").id();
+    std::unique_ptr<QUndoCommand> step(
+        createScoreStep(*session, id, scorecard::SideEffectsCol, +1));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->text(), QStringLiteral("Raise Side Effects of Floating homes"));
+    EXPECT_EQ(createScoreStep(*session, id, scorecard::CaptionCol, +1), nullptr);
+    EXPECT_EQ(createScoreStep(*session, id, scorecard::FirstCalculatedCostCol, +1), nullptr);
+    EXPECT_EQ(createScoreStep(*session, 9999, scorecard::CostsCol, +1), nullptr);
 }
 
 TEST(Gesture, OfAHundredMovesIsOneStepAndOneThatReturnsIsNone)

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION "
-                               "[map|table|split|scenarios]]\n";
+                               "[map|table|split|scenarios|scorecard]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -59,6 +59,8 @@ int main(int argc, char** argv)
             mode = vantrel::ScreenMode::SplitScreen;
         else if (screen == QStringLiteral("scenarios"))
             mode = vantrel::ScreenMode::ScenarioScreen;
+        else if (screen == QStringLiteral("scorecard"))
+            mode = vantrel::ScreenMode::ScoreScreen;
         window.setScreenMode(mode);
     }
     QApplication::processEvents();

@@ -136,8 +136,8 @@ private slots:
             if (button->defaultAction())
                 buttons << button;
         // Save, export, undo, redo; add, delete, up, down, the screens and settings; timeframe,
-        // add and delete scenario; the four tweak buttons.
-        QCOMPARE(buttons.size(), 17);
+        // add and delete scenario; score up, score down and unsort; the four tweak buttons.
+        QCOMPARE(buttons.size(), 20);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
@@ -153,6 +153,8 @@ private slots:
         QCOMPARE(shortcut("deleteAction"), QKeySequence(Qt::Key_Delete));
         QCOMPARE(shortcut("upAction"), QKeySequence(Qt::ALT | Qt::Key_Up));
         QCOMPARE(shortcut("downAction"), QKeySequence(Qt::ALT | Qt::Key_Down));
+        QCOMPARE(shortcut("addOneAction"), QKeySequence(Qt::Key_Plus));
+        QCOMPARE(shortcut("subtractOneAction"), QKeySequence(Qt::Key_Minus));
         // Tooltips name the keys.
         QVERIFY(window.findChild<QAction*>(QStringLiteral("addAction"))
                     ->toolTip()

@@ -28,20 +28,8 @@ namespace fs = std::filesystem;
 using test::EmfContents;
 using test::Primitive;
 
-std::string pngBytes(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data.toStdString();
-}
-
-QImage imageFromBytes(const std::string& bytes)
-{
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                            static_cast<int>(bytes.size()), "PNG");
-}
+using test::imageFromBytes;
+using test::pngBytes;
 
 struct MapCase {
     const char* name;
@@ -86,29 +74,8 @@ TEST_P(ReferenceImage, MatchesOutsideTheTexts)
     ASSERT_EQ(actual.width(), project->graphics().drawingAreaWidth());
     ASSERT_EQ(actual.height(), project->graphics().drawingAreaHeight());
 
-    const fs::path reference = test::dataPath(std::string("render/") + c.name + ".png");
-    if (std::getenv("VANTREL_UPDATE_REFERENCES")) {
-        fs::create_directories(reference.parent_path());
-        test::writeFile(reference, pngBytes(actual));
-        GTEST_SKIP() << "wrote " << reference;
-    }
-    ASSERT_TRUE(fs::exists(reference)) << reference << " is missing";
-    const QImage expected = imageFromBytes(test::readFile(reference));
-    ASSERT_FALSE(expected.isNull());
-
-    // Glyphs differ between font renderers, so the boxes of the texts are left out; lines,
-    // stations and bars must agree up to antialiasing.
-    const auto recording = test::recordMap(*project, c.series, highlight);
-    const auto comparison =
-        test::compareImages(actual, expected, test::textRects(recording, 2), 48);
-    const std::int64_t allowed = comparison.comparedPixels / 2000;
-    if (comparison.differentPixels > allowed) {
-        const auto kept = test::keepActualOutput(std::string(c.name) + ".png", pngBytes(actual));
-        test::keepActualOutput(std::string(c.name) + "-diff.png", pngBytes(comparison.diff));
-        ADD_FAILURE() << comparison.differentPixels << " of " << comparison.comparedPixels
-                      << " pixels differ from " << reference << "; see " << kept
-                      << " and its -diff.png";
-    }
+    test::expectMatchesReferenceImage(
+        c.name, actual, test::textRects(test::recordMap(*project, c.series, highlight), 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ReferenceImage, ::testing::ValuesIn(kMaps), test::CaseName());

@@ -4,6 +4,7 @@
 #include "mapexport.h"
 #include "project/project.h"
 #include "rendersupport.h"
+#include "scorecardexport.h"
 #include "testsupport.h"
 
 #include <QImage>
@@ -100,6 +101,19 @@ TEST(RenderCommand, DrawsTheSameImageAsTheLibrary)
     const QImage got = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                         static_cast<int>(bytes.size()), "PNG")
                            .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(ExportScoreCard, DrawsTheSameImageAsTheLibrary)
+{
+    test::TempDir dir;
+    const auto out = dir.file("card.PNG").string();
+    const auto r = cli({"export", "scorecard", kRiver, "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto project = Project::open(kRiver);
+    const QImage expected = renderScoreCardImage(*project).convertToFormat(QImage::Format_ARGB32);
+    const QImage got =
+        test::imageFromBytes(test::readFile(out)).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(got, expected);
 }
 

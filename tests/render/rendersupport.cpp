@@ -4,9 +4,12 @@
 #include "mapfont.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFontMetrics>
+#include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace vantrel::test {
@@ -56,7 +59,7 @@ std::unique_ptr<Project> makeShowcaseProject()
     return project;
 }
 
-RecordingSurface recordMap(const Project& project, int series, int highlightIndex)
+RecordingSurface recordPainting(const std::function<void(Surface&)>& paint)
 {
     auto metrics = std::make_shared<std::map<int, QFontMetrics>>();
     RecordingSurface surface([metrics](const std::string& text, int size) {
@@ -65,9 +68,55 @@ RecordingSurface recordMap(const Project& project, int series, int highlightInde
             it = metrics->emplace(size, QFontMetrics(mapFont(size))).first;
         return mapTextExtent(it->second, text);
     });
-    project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(), series,
-                                           highlightIndex);
+    paint(surface);
     return surface;
+}
+
+RecordingSurface recordMap(const Project& project, int series, int highlightIndex)
+{
+    return recordPainting([&](Surface& surface) {
+        project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
+                                               series, highlightIndex);
+    });
+}
+
+std::string pngBytes(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toStdString();
+}
+
+QImage imageFromBytes(const std::string& bytes)
+{
+    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()), "PNG");
+}
+
+void expectMatchesReferenceImage(const std::string& name, const QImage& actual,
+                                 const std::vector<QRect>& masked)
+{
+    namespace fs = std::filesystem;
+    const fs::path reference = dataPath("render/" + name + ".png");
+    if (std::getenv("VANTREL_UPDATE_REFERENCES")) {
+        fs::create_directories(reference.parent_path());
+        writeFile(reference, pngBytes(actual));
+        GTEST_SKIP() << "wrote " << reference;
+    }
+    ASSERT_TRUE(fs::exists(reference)) << reference << " is missing";
+    const QImage expected = imageFromBytes(readFile(reference));
+    ASSERT_FALSE(expected.isNull());
+    const auto comparison = compareImages(actual, expected, masked, 48);
+    const std::int64_t allowed = comparison.comparedPixels / 2000;
+    if (comparison.differentPixels > allowed) {
+        const auto kept = keepActualOutput(name + ".png", pngBytes(actual));
+        keepActualOutput(name + "-diff.png", pngBytes(comparison.diff));
+        ADD_FAILURE() << comparison.differentPixels << " of " << comparison.comparedPixels
+                      << " pixels differ from " << reference << "; see " << kept
+                      << " and its -diff.png";
+    }
 }
 
 std::vector<QRect> textRects(const RecordingSurface& recording, int margin)

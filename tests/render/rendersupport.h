@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::unique_ptr<Project> openExample(std::string_view name);
 /// a sequence, a combination and a combination of a combination, a dimmed action, end bars
 /// and two scenarios with year rows.
 std::unique_ptr<Project> makeShowcaseProject();
+
+/// A painting recorded on a surface whose texts are measured in the map font, so the recorded
+/// positions are those of the real surfaces.
+RecordingSurface recordPainting(const std::function<void(Surface&)>& paint);
 
 /// The map drawn onto a recording surface whose texts are measured in the map font, so the
 /// recorded positions are those of the real surfaces.
@@ -39,6 +44,17 @@ struct ImageComparison {
 /// more than `tolerance` apart.
 ImageComparison compareImages(const QImage& actual, const QImage& expected,
                               const std::vector<QRect>& masked, int tolerance);
+
+std::string pngBytes(const QImage& image);
+QImage imageFromBytes(const std::string& bytes);
+
+/// Compares a picture with the reference image tests/data/render/<name>.png outside the masked
+/// rectangles (the texts, whose glyphs differ between font renderers); lines, swatches and bars
+/// must agree up to antialiasing. A failure keeps the actual image and a diff image (red where
+/// pixels differ) in actual-output/. With VANTREL_UPDATE_REFERENCES set, writes the reference
+/// instead and skips.
+void expectMatchesReferenceImage(const std::string& name, const QImage& actual,
+                                 const std::vector<QRect>& masked);
 
 /// One record walk over an enhanced metafile, replaying pen selections.
 struct EmfContents {

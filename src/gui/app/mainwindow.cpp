@@ -21,6 +21,7 @@
 #include "scenarios/scenariodialogs.h"
 #include "scenarios/scenarioframe.h"
 #include "scenarios/timecolumns.h"
+#include "scorecard/scorecardframe.h"
 #include "xml/readlog.h"
 
 #include <QAction>
@@ -144,6 +145,18 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_deleteScenarioAction = elementAction(
         QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
         {QKeySequence(Qt::Key_Delete)}, &MainWindow::deleteScenario);
+    m_addOneAction = elementAction(
+        QStringLiteral("score-up"), QStringLiteral("Add one to the score"), "addOneAction",
+        {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
+        &MainWindow::scoreAddOne);
+    m_subtractOneAction = elementAction(
+        QStringLiteral("score-down"), QStringLiteral("Subtract one from the score"),
+        "subtractOneAction",
+        {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
+        &MainWindow::scoreMinusOne);
+    m_unsortScoreCardAction =
+        elementAction(QStringLiteral("view-unsort"), QStringLiteral("Back to the list's order"),
+                      "unsortScoreCardAction", {}, &MainWindow::unsortScoreCard);
     m_toggleSplitScreenAction = elementAction(
         QStringLiteral("view-split-top-bottom"), QStringLiteral("Show the table, the map or both"),
         "toggleSplitScreenAction", {}, &MainWindow::toggleSplitScreen);
@@ -168,7 +181,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     for (QAction* action :
          {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction,
           m_addAction, m_deleteAction, m_upAction, m_downAction, m_toggleSplitScreenAction,
-          m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction}) {
+          m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction, m_addOneAction,
+          m_subtractOneAction, m_unsortScoreCardAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -219,6 +233,7 @@ MainWindow::~MainWindow()
     m_graphics->setSession(nullptr);
     m_actionGrid->setSession(nullptr, nullptr);
     m_scenarioFrame->setSession(nullptr, nullptr, '.');
+    m_scoreCard->setSession(nullptr, nullptr);
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -277,9 +292,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     benefits->hide();
     costGraphs->setVisible(m_costsAnalysisVisible);
     costData->setVisible(m_costsAnalysisVisible);
-    // The scorecard's screen is not part of this program yet.
     Q_UNUSED(scenarios);
-    scoreCard->hide();
+    Q_UNUSED(scoreCard);
 
     layout->addWidget(top);
 }
@@ -332,6 +346,10 @@ void MainWindow::buildSecondBar(QVBoxLayout* layout)
                             m_toggleSplitScreenAction, m_settingsAction})
         elementRow->addWidget(
             commandButton(action, m_elementButtons, CommandButtonWidth, CommandButtonWidth));
+    auto* scoreCardRow = static_cast<QHBoxLayout*>(m_scoreCardButtons->layout());
+    for (QAction* action : {m_addOneAction, m_subtractOneAction, m_unsortScoreCardAction})
+        scoreCardRow->addWidget(
+            commandButton(action, m_scoreCardButtons, CommandButtonWidth, CommandButtonWidth));
     auto* scenarioRow = static_cast<QHBoxLayout*>(m_scenarioButtons->layout());
     for (QAction* action : {m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction})
         scenarioRow->addWidget(
@@ -379,6 +397,8 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_scenarioFrame = new ScenarioFrame;
     m_pageOf[static_cast<std::size_t>(ScreenMode::ScenarioScreen)]->layout()->addWidget(
         m_scenarioFrame);
+    m_scoreCard = new ScoreCardFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::ScoreScreen)]->layout()->addWidget(m_scoreCard);
     m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
     m_actionGrid = new ActionGridFrame;
     m_gridPage->layout()->addWidget(m_actionGrid);
@@ -447,6 +467,7 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_scenarioFrame->setSession(m_session.get(), &m_dialogs,
                                 m_session->project().graphics().decimalSeparator());
     m_scenarioFrame->setCostsAnalysisVisible(m_costsAnalysisVisible);
+    m_scoreCard->setSession(m_session.get(), &m_dialogs);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -506,7 +527,7 @@ void MainWindow::setScreenMode(ScreenMode mode)
 
 void MainWindow::pageShown(ScreenMode mode)
 {
-    if (isPathwayScreen(mode))
+    if (isPathwayScreen(mode) || mode == ScreenMode::ScoreScreen)
         updateScreen();
 }
 
@@ -538,6 +559,10 @@ void MainWindow::updateActions()
                         : project.scenarios().scenarioCount() >= 1;
     }
     m_deleteScenarioAction->setEnabled(scenarios && canDelete);
+    // The score keys belong to the scorecard alone: elsewhere + and - are typed.
+    const bool scoreCard = m_screenMode == ScreenMode::ScoreScreen && m_started;
+    for (QAction* action : {m_addOneAction, m_subtractOneAction, m_unsortScoreCardAction})
+        action->setEnabled(scoreCard);
 }
 
 template <typename Result> bool MainWindow::pushOrShow(Result result)
@@ -874,9 +899,11 @@ void MainWindow::updateScreen()
         m_graphics->updateSeriesSelector();
         m_graphics->draw();
         break;
+    case ScreenMode::ScoreScreen:
+        m_scoreCard->loadGrid();
+        break;
     case ScreenMode::FullScreenGrid:
     case ScreenMode::CostsScreen:
-    case ScreenMode::ScoreScreen:
     case ScreenMode::ScenarioScreen:
     case ScreenMode::CBDetailScreen:
     case ScreenMode::BenefitsScreen:
@@ -1004,13 +1031,56 @@ void MainWindow::userExport()
         m_scenarioFrame->userExport(m_exportDir);
         break;
     case ScreenMode::SplitScreen:
-    case ScreenMode::CostsScreen:
+        userExportSplitScreen();
+        break;
     case ScreenMode::ScoreScreen:
+        m_scoreCard->userExport(m_exportDir);
+        break;
+    case ScreenMode::CostsScreen:
     case ScreenMode::CBDetailScreen:
     case ScreenMode::BenefitsScreen:
-        // These screens export through their own views, which arrive with them.
+        // The cost screens export through their own views, which arrive with them.
         break;
     }
+}
+
+void MainWindow::userExportSplitScreen()
+{
+    if (!m_started)
+        return;
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Export");
+    options.filters = {{QStringLiteral("png file"), QStringLiteral("*.png")},
+                       {QStringLiteral("emf file"), QStringLiteral("*.emf")},
+                       {QStringLiteral("svg file"), QStringLiteral("*.svg")},
+                       {QStringLiteral("csv file"), QStringLiteral("*.csv")}};
+    const auto target =
+        askExportFile(m_dialogs, this, m_exportDir, options, {".png", ".emf", ".svg", ".csv"});
+    if (!target)
+        return;
+    constexpr int CsvFormat = 3;
+    runReportingErrors(m_dialogs, this, [&] {
+        if (target->format == CsvFormat)
+            saveBytes(QFile::encodeName(target->path).toStdString(),
+                      [this] { return m_actionGrid->csvBytes(); });
+        else
+            m_graphics->savePicture(target->path, static_cast<PictureFormat>(target->format));
+    });
+}
+
+void MainWindow::scoreAddOne()
+{
+    m_scoreCard->addOne();
+}
+
+void MainWindow::scoreMinusOne()
+{
+    m_scoreCard->minusOne();
+}
+
+void MainWindow::unsortScoreCard()
+{
+    m_scoreCard->unsort();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

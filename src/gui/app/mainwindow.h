@@ -41,6 +41,7 @@ class Element;
 class ElementComboBox;
 class GraphicsFrame;
 class Project;
+class ScoreCardFrame;
 class SettingsForm;
 
 /// The program's window: the top bar with save, export and the screen buttons, the second bar
@@ -97,6 +98,7 @@ public:
 
     GraphicsFrame* graphicsFrame() const { return m_graphics; }
     ActionGridFrame* actionGrid() const { return m_actionGrid; }
+    ScoreCardFrame* scoreCardFrame() const { return m_scoreCard; }
     /// Where the window asks the user; tests answer in its place.
     DialogProvider& dialogs() const { return m_dialogs; }
     AboutForm* aboutForm() const { return m_aboutForm; }
@@ -136,6 +138,12 @@ private:
     void moveElementUp();
     void moveElementDown();
     void toggleSplitScreen();
+    /// The split screen's export: the map as a picture or the action table as CSV, by the
+    /// type chosen.
+    void userExportSplitScreen();
+    void scoreAddOne();
+    void scoreMinusOne();
+    void unsortScoreCard();
     void setBeginYear();
     void addScenario();
     void editScenario(int scenario);
@@ -170,6 +178,9 @@ private:
     QAction* m_addScenarioAction = nullptr;
     QAction* m_deleteScenarioAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_addOneAction = nullptr;
+    QAction* m_subtractOneAction = nullptr;
+    QAction* m_unsortScoreCardAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
     std::array<QPushButton*, 8> m_screenButtonOf{};
     QStackedWidget* m_buttonPages = nullptr;
@@ -186,6 +197,7 @@ private:
     QWidget* m_gridPage = nullptr;
     ActionGridFrame* m_actionGrid = nullptr;
     ScenarioFrame* m_scenarioFrame = nullptr;
+    ScoreCardFrame* m_scoreCard = nullptr;
     std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 

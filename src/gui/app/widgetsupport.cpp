@@ -2,6 +2,7 @@
 #include "app/widgetsupport.h"
 
 #include "project/atomicfile.h"
+#include "project/filenames.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -41,6 +42,31 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+std::optional<ExportTarget> askExportFile(DialogProvider& dialogs, QWidget* parent,
+                                          QString& initialDir, FileDialogOptions options,
+                                          const std::vector<std::string>& extensions)
+{
+    options.directory = initialDir;
+    options.confirmOverwrite = true;
+    const auto choice = dialogs.saveFile(parent, options);
+    if (!choice)
+        return std::nullopt;
+    initialDir = QFileInfo(choice->path).absolutePath();
+
+    const ExportName name = exportFileName(QFile::encodeName(choice->path).toStdString(),
+                                           choice->filterIndex, extensions);
+    ExportTarget target{QFile::decodeName(QByteArray::fromStdString(name.path)), name.format};
+    // The dialog asked about the name the user chose; a different file that the final name hits
+    // would otherwise be replaced without a word (and some desktops' dialogs never ask).
+    if (target.path != choice->path && QFileInfo::exists(target.path) &&
+        dialogs.question(parent,
+                         QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(target.path).fileName()),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return std::nullopt;
+    return target;
 }
 
 void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir,

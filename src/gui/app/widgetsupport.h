@@ -10,7 +10,9 @@
 #include <QValidator>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QDialogButtonBox;
@@ -49,6 +51,23 @@ public:
 /// The OK and Cancel buttons of a dialog, in the platform's order: OK is the default, so Enter
 /// confirms and Escape cancels.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
+
+/// Where an export goes: the final file name and the position of its format among the offered
+/// ones.
+struct ExportTarget {
+    QString path;
+    int format = 0;
+};
+
+/// Asks for the file of an export (`options` with one filter per offered format, opening in
+/// `initialDir`) and decides the final name from the extension typed and the filter chosen
+/// (`extensions`, with their dots, in filter order; see exportFileName). When the final name is
+/// not the one the dialog asked about and a file has it, asks before replacing that file.
+/// `initialDir` goes out as the chosen file's folder once the user confirms a name. Nothing when
+/// the user cancels.
+std::optional<ExportTarget> askExportFile(DialogProvider& dialogs, QWidget* parent,
+                                          QString& initialDir, FileDialogOptions options,
+                                          const std::vector<std::string>& extensions);
 
 /// Asks for a CSV file ("Export grid as csv file", opening in `initialDir`) and writes the bytes
 /// `produce` gives; `initialDir` goes out as the chosen file's folder. Cancelling changes

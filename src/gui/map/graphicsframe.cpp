@@ -597,44 +597,30 @@ void GraphicsFrame::userExport(QString& initialDir)
         return;
     FileDialogOptions options;
     options.caption = QStringLiteral("Export Pathways graphics");
-    options.directory = initialDir;
     options.filters = {{QStringLiteral("PNG Image"), QStringLiteral("*.png")},
                        {QStringLiteral("EMF Image"), QStringLiteral("*.emf")},
                        {QStringLiteral("SVG Image"), QStringLiteral("*.svg")}};
-    options.confirmOverwrite = true;
-    const auto choice = m_dialogs->saveFile(this, options);
-    if (!choice)
-        return;
-    initialDir = QFileInfo(choice->path).absolutePath();
+    const auto target =
+        askExportFile(*m_dialogs, this, initialDir, options, {".png", ".emf", ".svg"});
+    if (target)
+        runReportingErrors(*m_dialogs, this, [&] {
+            savePicture(target->path, static_cast<PictureFormat>(target->format));
+        });
+}
 
-    const ExportName name = exportFileName(QFile::encodeName(choice->path).toStdString(),
-                                           choice->filterIndex, {".png", ".emf", ".svg"});
-    const QString path = QFile::decodeName(QByteArray::fromStdString(name.path));
-    const int filter = name.format;
-    // The dialog asked about the name the user chose; a different file that the final name hits
-    // would otherwise be replaced without a word (and some desktops' dialogs never ask).
-    if (path != choice->path && QFileInfo::exists(path)) {
-        const auto answer =
-            m_dialogs->question(this,
-                                QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                    .arg(QFileInfo(path).fileName()),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
+void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Png:
+        savePngImage(fileName);
+        break;
+    case PictureFormat::Emf:
+        saveEmfImage(fileName);
+        break;
+    case PictureFormat::Svg:
+        saveSvgImage(fileName);
+        break;
     }
-    runReportingErrors(*m_dialogs, this, [&] {
-        switch (filter) {
-        case 0:
-            savePngImage(path);
-            break;
-        case 1:
-            saveEmfImage(path);
-            break;
-        default:
-            saveSvgImage(path);
-            break;
-        }
-    });
 }
 
 void GraphicsFrame::savePngImage(const QString& fileName)

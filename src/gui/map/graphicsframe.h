@@ -3,6 +3,7 @@
 
 #include "map/mapinteraction.h"
 #include "map/maplayout.h"
+#include "picturewriter.h"
 
 #include <QWidget>
 #include <functional>
@@ -70,6 +71,7 @@ public:
     void savePngImage(const QString& fileName);
     void saveEmfImage(const QString& fileName);
     void saveSvgImage(const QString& fileName);
+    void savePicture(const QString& fileName, PictureFormat format);
 
     MapPicture* picture() const { return m_picture; }
     DragHandle* rowHandle() const { return m_rowHandle; }

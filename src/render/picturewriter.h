@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace vantrel {
+
+class Surface;
+
+/// Largest map drawing area that is exported: this many pixels a side, and for a PNG at most
+/// MaxImagePixels pixels in all (four bytes each), so a damaged setting cannot demand gigabytes.
+constexpr int MaxExportSide = 32767;
+constexpr std::int64_t MaxImagePixels = std::int64_t{8192} * 8192;
+
+/// A picture that cannot be written at its size (empty, or beyond what an image may hold).
+class PictureSizeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The file formats a picture is exported in, in the order the export dialogs offer them.
+enum class PictureFormat { Png, Emf, Svg };
+
+/// Paints a picture onto any surface; its coordinates are pixels from the top left.
+using Painting = std::function<void(Surface&)>;
+
+/// A picture of `size` pixels painted on white at 96 DPI. Throws PictureSizeError when there
+/// is not memory enough for it.
+QImage paintImage(QSize size, const Painting& paint);
+
+/// The bytes of a picture in a format: PNG on white; EMF framed to the size, without a
+/// background; SVG with `title` as its title.
+std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
+                         const QString& title);
+std::string pngBytes(const QImage& image);
+
+/// Runs `produce` and writes its bytes to `path`, in full to a temporary file first, so a
+/// failed export never harms an existing file. Failures throw FileError("Cannot create file
+/// "<path>". <reason>").
+void saveBytes(const std::string& path, const std::function<std::string()>& produce);
+
+} // namespace vantrel
