@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the edit layer, done, undone and redone, compared as the file it would save.
+#include "benefitcommands.h"
 #include "casename.h"
 #include "editsession.h"
 #include "elementcommands.h"
@@ -138,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](EditSession& s) -> QUndoCommand* {
                         return createScoreStep(s, elementNamed(s, "Floating homes").id(),
                                                scorecard::CostsCol, -1);
+                    }},
+        CommandCase{"BenefitOfAStep", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        return accepted(SetBenefitCurveCommand::createStep(s, 2, 42.5));
+                    }},
+        CommandCase{"NumberOfBenefitSteps", "river-delta-timebased.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        return accepted(SetBenefitCurveCommand::createStepCount(
+                            s, s.project().benefits().nrOfSteps() + 2));
+                    }},
+        CommandCase{"BenefitsAxis", "coastal-town.pathway",
+                    [](EditSession& s) -> QUndoCommand* {
+                        return accepted(SetBenefitCurveCommand::createAxis(s, -10, 250));
                     }},
         CommandCase{"MapSettings", "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
@@ -365,6 +379,31 @@ TEST(ScoreStep, IsNamedAfterTheCriterionAndNotMadeWhereThereIsNoStep)
     EXPECT_EQ(createScoreStep(*session, id, scorecard::CaptionCol, +1), nullptr);
     EXPECT_EQ(createScoreStep(*session, id, scorecard::FirstCalculatedCostCol, +1), nullptr);
     EXPECT_EQ(createScoreStep(*session, 9999, scorecard::CostsCol, +1), nullptr);
+}
+
+TEST(BenefitCurveCommands, DragIsOneStepAndBadValuesAreRefused)
+{
+    auto session = openExample("coastal-town.pathway");
+    const std::string before = session->project().toFileBytes();
+    const int drag = 7;
+    for (double v : {11.5, 21.5, 130.0})
+        session->push(accepted(SetBenefitCurveCommand::createStep(*session, 1, v, drag)));
+    EXPECT_EQ(session->undoStack().count(), 1);
+    // A benefit above the axis maximum is kept as it is.
+    EXPECT_EQ(session->project().benefits().stepBenefit(1), 130.0);
+    session->undoStack().undo();
+    EXPECT_EQ(session->project().toFileBytes(), before);
+
+    EXPECT_TRUE(SetBenefitCurveCommand::createAxis(*session, 5, 5).refused());
+    EXPECT_TRUE(SetBenefitCurveCommand::createAxis(*session, 5, 4).refused());
+    EXPECT_TRUE(SetBenefitCurveCommand::createStep(*session, 0, std::nan("")).refused());
+    // Nothing to do: a step that does not exist, the value a step holds, the same count.
+    const BenefitCurve& curve = session->project().benefits();
+    EXPECT_EQ(SetBenefitCurveCommand::createStep(*session, 99, 1).command, nullptr);
+    EXPECT_EQ(SetBenefitCurveCommand::createStep(*session, 0, curve.stepBenefit(0)).command,
+              nullptr);
+    EXPECT_EQ(SetBenefitCurveCommand::createStepCount(*session, curve.nrOfSteps()).command,
+              nullptr);
 }
 
 TEST(Gesture, OfAHundredMovesIsOneStepAndOneThatReturnsIsNone)

@@ -78,8 +78,8 @@ TEST(CostChart, EveryModePlotsItsQuantity)
     const ChartProject p;
     const auto series = yearlySeries(*p.project, *p.a, 0);
     const YearlyValues& y2022 = series[2];
-    const std::vector<double> expected{y2022.costs,    y2022.pvCosts, y2022.benefits,
-                                       y2022.pvBenefits, y2022.net,   y2022.pvNet};
+    const std::vector<double> expected{y2022.costs,      y2022.pvCosts, y2022.benefits,
+                                       y2022.pvBenefits, y2022.net,     y2022.pvNet};
     for (int m = 0; m < cc::ModeCount; ++m) {
         const auto mode = static_cast<cc::CalculateMode>(m);
         EXPECT_EQ(cc::costChart(*p.project, p.a, mode).lines[0].points[2].second,
@@ -98,8 +98,8 @@ TEST(CostChart, WithoutElementOrTimeColumnIsEmpty)
     EXPECT_EQ(none.years.size(), 7u);
 
     auto condition = Project::newProject(PathwayType::ConditionBased, 2020);
-    const cc::Chart noColumn = cc::costChart(*condition, condition->elements().currentElement(),
-                                             cc::CalculateMode::Costs);
+    const cc::Chart noColumn =
+        cc::costChart(*condition, condition->elements().currentElement(), cc::CalculateMode::Costs);
     EXPECT_EQ(noColumn.title, "Current Situation");
     EXPECT_TRUE(noColumn.lines.empty());
 }

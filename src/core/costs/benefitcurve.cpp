@@ -102,6 +102,18 @@ void BenefitCurve::benefitsSetMinMax(double minValue, double maxValue)
     m_benefitsMax = maxValue;
 }
 
+void BenefitCurve::setValues(const Values& values)
+{
+    const int steps = static_cast<int>(values.benefits.size()) - 1;
+    if (steps < MinSteps || steps > MaxSteps)
+        return;
+    m_nrOfSteps = steps;
+    m_benefits = values.benefits;
+    m_benefitsMin = values.benefitsMin;
+    m_benefitsMax = values.benefitsMax;
+    m_isDirty = true;
+}
+
 void BenefitCurve::fillData()
 {
     m_benefits.assign(static_cast<std::size_t>(m_nrOfSteps) + 1, m_benefitsMin);

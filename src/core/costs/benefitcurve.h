@@ -41,6 +41,19 @@ public:
 
     double findBenefit(double condition) const;
 
+    /// What the user can change of the curve: the steps' benefits (their number is the number
+    /// of steps + 1) and the benefit axis. The step conditions follow the map.
+    struct Values {
+        std::vector<double> benefits;
+        double benefitsMin = 0.0;
+        double benefitsMax = 0.0;
+        bool operator==(const Values&) const = default;
+    };
+    Values values() const { return {m_benefits, m_benefitsMin, m_benefitsMax}; }
+    /// Puts back values taken earlier; marks the curve changed. Values whose number of steps
+    /// lies outside 2..20 are ignored.
+    void setValues(const Values& values);
+
     /// Bounds of the chart's condition axis (display only).
     void conditionSetMinMax(double minValue, double maxValue);
     double conditionAxisMin() const { return m_conditionAxisMin; }

@@ -22,7 +22,14 @@ struct YearlyValues;
 namespace costchart {
 
 /// The quantity plotted, in the selector's order.
-enum class CalculateMode { Costs, NPVCosts, Benefits, NPVBenefits, BenefitsCosts, NPVBenefitsCosts };
+enum class CalculateMode {
+    Costs,
+    NPVCosts,
+    Benefits,
+    NPVBenefits,
+    BenefitsCosts,
+    NPVBenefitsCosts
+};
 inline constexpr int ModeCount = 6;
 
 /// The selector's texts, in mode order ("Costs per year", "PV Costs", ...).
