@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION "
-                               "[map|table|split|scenarios|scorecard]]\n";
+                               "[map|table|split|scenarios|scorecard|costs|benefits]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -61,6 +61,10 @@ int main(int argc, char** argv)
             mode = vantrel::ScreenMode::ScenarioScreen;
         else if (screen == QStringLiteral("scorecard"))
             mode = vantrel::ScreenMode::ScoreScreen;
+        else if (screen == QStringLiteral("costs"))
+            mode = vantrel::ScreenMode::CostsScreen;
+        else if (screen == QStringLiteral("benefits"))
+            mode = vantrel::ScreenMode::BenefitsScreen;
         window.setScreenMode(mode);
     }
     QApplication::processEvents();

@@ -9,6 +9,9 @@
 #include "app/elementcombobox.h"
 #include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
+#include "costs/benefitsframe.h"
+#include "costs/costcalculation.h"
+#include "costs/costsframe.h"
 #include "editsession.h"
 #include "edittext.h"
 #include "elementcommands.h"
@@ -214,6 +217,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
             &MainWindow::editScenario);
     connect(m_actionGrid, &ActionGridFrame::timeColumnHeaderClicked, this,
             &MainWindow::editTimeColumn);
+    connect(m_costs, &CostsFrame::captionClicked, this, &MainWindow::editChartColumn);
     connect(m_actionGrid, &ActionGridFrame::costColumnHeaderClicked, this,
             &MainWindow::editCostColumn);
     connect(m_actionGrid, &ActionGridFrame::addCostColumnRequested, this,
@@ -234,6 +238,8 @@ MainWindow::~MainWindow()
     m_actionGrid->setSession(nullptr, nullptr);
     m_scenarioFrame->setSession(nullptr, nullptr, '.');
     m_scoreCard->setSession(nullptr, nullptr);
+    m_costs->setSession(nullptr, nullptr);
+    m_benefits->setSession(nullptr, nullptr);
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -397,6 +403,10 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_scenarioFrame = new ScenarioFrame;
     m_pageOf[static_cast<std::size_t>(ScreenMode::ScenarioScreen)]->layout()->addWidget(
         m_scenarioFrame);
+    m_costs = new CostsFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::CostsScreen)]->layout()->addWidget(m_costs);
+    m_benefits = new BenefitsFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::BenefitsScreen)]->layout()->addWidget(m_benefits);
     m_scoreCard = new ScoreCardFrame;
     m_pageOf[static_cast<std::size_t>(ScreenMode::ScoreScreen)]->layout()->addWidget(m_scoreCard);
     m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
@@ -468,6 +478,8 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
                                 m_session->project().graphics().decimalSeparator());
     m_scenarioFrame->setCostsAnalysisVisible(m_costsAnalysisVisible);
     m_scoreCard->setSession(m_session.get(), &m_dialogs);
+    m_costs->setSession(m_session.get(), &m_dialogs);
+    m_benefits->setSession(m_session.get(), &m_dialogs);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -527,7 +539,18 @@ void MainWindow::setScreenMode(ScreenMode mode)
 
 void MainWindow::pageShown(ScreenMode mode)
 {
-    if (isPathwayScreen(mode) || mode == ScreenMode::ScoreScreen)
+    if (mode == ScreenMode::CostsScreen && m_started) {
+        const Project& project = m_session->project();
+        if (calculatedTippingTimeValuesCount(project) == 0)
+            m_dialogs.message(this, MessageKind::Information,
+                              QStringLiteral("No timeframe defined for cost analysis. Add a "
+                                             "scenario to link conditions to time."));
+        else if (!selectedElement())
+            m_dialogs.message(this, MessageKind::Information,
+                              QStringLiteral("No element selected for cost analysis. Select an "
+                                             "element."));
+    }
+    if (isPathwayScreen(mode) || mode == ScreenMode::ScoreScreen || mode == ScreenMode::CostsScreen)
         updateScreen();
 }
 
@@ -650,6 +673,25 @@ void MainWindow::editScenario(int scenario)
     if (m_dialogs.exec(*m_addScenarioForm) != QDialog::Accepted)
         return;
     pushOrShow(EditScenarioCommand::create(*m_session, scenario, m_addScenarioForm->settings(),
+                                           m_addScenarioForm->valueList()));
+}
+
+void MainWindow::editChartColumn(int timeColumn)
+{
+    if (!m_started)
+        return;
+    if (m_session->project().elements().pathwayType() == PathwayType::TimeBased) {
+        editTimeColumn(timeColumn);
+        return;
+    }
+    const ScenarioTable& table = m_session->project().scenarios();
+    if (timeColumn < 0 || timeColumn >= table.scenarioCount())
+        return;
+    m_addScenarioForm->setUp(table.settings(timeColumn), table.valueList(timeColumn),
+                             table.beginYear(), false, false, true);
+    if (m_dialogs.exec(*m_addScenarioForm) != QDialog::Accepted)
+        return;
+    pushOrShow(EditScenarioCommand::create(*m_session, timeColumn, m_addScenarioForm->settings(),
                                            m_addScenarioForm->valueList()));
 }
 
@@ -902,11 +944,15 @@ void MainWindow::updateScreen()
     case ScreenMode::ScoreScreen:
         m_scoreCard->loadGrid();
         break;
-    case ScreenMode::FullScreenGrid:
     case ScreenMode::CostsScreen:
+        m_costs->drawCostChart();
+        break;
+    case ScreenMode::BenefitsScreen:
+        m_benefits->updateFrame();
+        break;
+    case ScreenMode::FullScreenGrid:
     case ScreenMode::ScenarioScreen:
     case ScreenMode::CBDetailScreen:
-    case ScreenMode::BenefitsScreen:
         break;
     }
 }
@@ -1037,9 +1083,13 @@ void MainWindow::userExport()
         m_scoreCard->userExport(m_exportDir);
         break;
     case ScreenMode::CostsScreen:
+        m_costs->userExport(m_exportDir);
+        break;
     case ScreenMode::CBDetailScreen:
+        // The detail table exports through its own view, which arrives with it.
+        break;
     case ScreenMode::BenefitsScreen:
-        // The cost screens export through their own views, which arrive with them.
+        // The benefit curve has nothing to export.
         break;
     }
 }

@@ -41,6 +41,8 @@ class Element;
 class ElementComboBox;
 class GraphicsFrame;
 class Project;
+class BenefitsFrame;
+class CostsFrame;
 class ScoreCardFrame;
 class SettingsForm;
 
@@ -99,6 +101,8 @@ public:
     GraphicsFrame* graphicsFrame() const { return m_graphics; }
     ActionGridFrame* actionGrid() const { return m_actionGrid; }
     ScoreCardFrame* scoreCardFrame() const { return m_scoreCard; }
+    CostsFrame* costsFrame() const { return m_costs; }
+    BenefitsFrame* benefitsFrame() const { return m_benefits; }
     /// Where the window asks the user; tests answer in its place.
     DialogProvider& dialogs() const { return m_dialogs; }
     AboutForm* aboutForm() const { return m_aboutForm; }
@@ -147,6 +151,9 @@ private:
     void setBeginYear();
     void addScenario();
     void editScenario(int scenario);
+    /// The chart's caption click: the scenario's name, colour and parameters (its values stay
+    /// as they are), or in a time-based project the tipping-time column's caption and colour.
+    void editChartColumn(int timeColumn);
     void deleteScenario();
     void editTimeColumn(int column);
     void editCostColumn(int index);
@@ -198,6 +205,8 @@ private:
     ActionGridFrame* m_actionGrid = nullptr;
     ScenarioFrame* m_scenarioFrame = nullptr;
     ScoreCardFrame* m_scoreCard = nullptr;
+    CostsFrame* m_costs = nullptr;
+    BenefitsFrame* m_benefits = nullptr;
     std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 
