@@ -9,6 +9,7 @@
 #include "app/elementcombobox.h"
 #include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
+#include "costs/cbdetailframe.h"
 #include "editsession.h"
 #include "edittext.h"
 #include "elementcommands.h"
@@ -219,6 +220,7 @@ MainWindow::~MainWindow()
     m_graphics->setSession(nullptr);
     m_actionGrid->setSession(nullptr, nullptr);
     m_scenarioFrame->setSession(nullptr, nullptr, '.');
+    m_cbDetailFrame->setSession(nullptr, nullptr);
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -270,13 +272,21 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     QPushButton* costData = addScreenButton(row, QStringLiteral("Cost Benefit Data"),
                                             "cbDetailScreenButton", ScreenMode::CBDetailScreen);
     row->addStretch();
+    // Offers the cost-benefit analysis; not part of the project, so not a step to undo.
+    m_costsAnalysisButton = new QPushButton(QStringLiteral("Cost-benefit analysis"));
+    m_costsAnalysisButton->setObjectName(QStringLiteral("costsAnalysisButton"));
+    m_costsAnalysisButton->setCheckable(true);
+    m_costsAnalysisButton->setFixedHeight(ScreenButtonHeight);
+    connect(m_costsAnalysisButton, &QPushButton::toggled, this,
+            &MainWindow::setCostsAnalysisVisible);
+    row->addWidget(m_costsAnalysisButton);
+    row->addSpacing(12);
     for (ScreenMode mode : {ScreenMode::FullScreenGrid, ScreenMode::SplitScreen})
         m_screenButtonOf[static_cast<std::size_t>(mode)] = pathways;
     pathways->setChecked(true);
 
-    benefits->hide();
-    costGraphs->setVisible(m_costsAnalysisVisible);
-    costData->setVisible(m_costsAnalysisVisible);
+    for (QPushButton* button : {benefits, costGraphs, costData})
+        button->setVisible(m_costsAnalysisVisible);
     // The scorecard's screen is not part of this program yet.
     Q_UNUSED(scenarios);
     scoreCard->hide();
@@ -379,6 +389,9 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_scenarioFrame = new ScenarioFrame;
     m_pageOf[static_cast<std::size_t>(ScreenMode::ScenarioScreen)]->layout()->addWidget(
         m_scenarioFrame);
+    m_cbDetailFrame = new CBDetailFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::CBDetailScreen)]->layout()->addWidget(
+        m_cbDetailFrame);
     m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
     m_actionGrid = new ActionGridFrame;
     m_gridPage->layout()->addWidget(m_actionGrid);
@@ -447,6 +460,7 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_scenarioFrame->setSession(m_session.get(), &m_dialogs,
                                 m_session->project().graphics().decimalSeparator());
     m_scenarioFrame->setCostsAnalysisVisible(m_costsAnalysisVisible);
+    m_cbDetailFrame->setSession(m_session.get(), &m_dialogs);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -508,6 +522,29 @@ void MainWindow::pageShown(ScreenMode mode)
 {
     if (isPathwayScreen(mode))
         updateScreen();
+    if (mode == ScreenMode::CBDetailScreen) {
+        m_cbDetailFrame->updateSeriesSelector();
+        m_cbDetailFrame->setupGrid();
+    }
+}
+
+void MainWindow::setCostsAnalysisVisible(bool visible)
+{
+    m_costsAnalysisVisible = visible;
+    {
+        const QSignalBlocker blocker(m_costsAnalysisButton);
+        m_costsAnalysisButton->setChecked(visible);
+    }
+    for (ScreenMode mode :
+         {ScreenMode::BenefitsScreen, ScreenMode::CostsScreen, ScreenMode::CBDetailScreen})
+        m_screenButtonOf[static_cast<std::size_t>(mode)]->setVisible(visible);
+    m_actionGrid->setCostsVisible(visible);
+    m_scenarioFrame->setCostsAnalysisVisible(visible);
+    // A screen that is no longer offered is not left showing.
+    if (!visible &&
+        (m_screenMode == ScreenMode::BenefitsScreen || m_screenMode == ScreenMode::CostsScreen ||
+         m_screenMode == ScreenMode::CBDetailScreen))
+        setScreenMode(m_pathwayView);
 }
 
 void MainWindow::updateActions()
@@ -736,6 +773,7 @@ void MainWindow::commitEdits()
 {
     m_graphics->commitEdits();
     m_actionGrid->commitEdits();
+    m_cbDetailFrame->commitEdits();
 }
 
 void MainWindow::addElement()
@@ -1003,10 +1041,12 @@ void MainWindow::userExport()
     case ScreenMode::ScenarioScreen:
         m_scenarioFrame->userExport(m_exportDir);
         break;
+    case ScreenMode::CBDetailScreen:
+        m_cbDetailFrame->userExport(m_exportDir);
+        break;
     case ScreenMode::SplitScreen:
     case ScreenMode::CostsScreen:
     case ScreenMode::ScoreScreen:
-    case ScreenMode::CBDetailScreen:
     case ScreenMode::BenefitsScreen:
         // These screens export through their own views, which arrive with them.
         break;

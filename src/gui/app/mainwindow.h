@@ -26,6 +26,7 @@ struct ProjectChange;
 class AboutForm;
 class AddScenarioForm;
 class BeginTimeDialog;
+class CBDetailFrame;
 class CostColDialog;
 class DeleteScenarioDialogForm;
 class TimeColumnSettingsForm;
@@ -66,6 +67,9 @@ public:
     /// The open project with its edit history.
     EditSession* session() const { return m_session.get(); }
     bool costsAnalysisVisible() const { return m_costsAnalysisVisible; }
+    /// Offers the cost-benefit analysis or takes it away: its three screens, the cost columns
+    /// of the action table, the scenarios' economic parameters and the add dialogs' costs.
+    void setCostsAnalysisVisible(bool visible);
 
     ScreenMode screenMode() const { return m_screenMode; }
     void setScreenMode(ScreenMode mode);
@@ -186,6 +190,8 @@ private:
     QWidget* m_gridPage = nullptr;
     ActionGridFrame* m_actionGrid = nullptr;
     ScenarioFrame* m_scenarioFrame = nullptr;
+    CBDetailFrame* m_cbDetailFrame = nullptr;
+    QPushButton* m_costsAnalysisButton = nullptr;
     std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 
