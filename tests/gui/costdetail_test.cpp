@@ -230,6 +230,14 @@ private slots:
                     QCOMPARE(background, QColor(0, 255, 0));
             }
 
+        // On screen, amounts in millions are shown whole, not cut off.
+        window.show();
+        QTableView* grid = frame->detailedGrid();
+        for (int c = 1; c < 18; ++c)
+            for (int r = 0; r < model->rowCount(); ++r)
+                QVERIFY(grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(
+                                                    model->index(r, c).data().toString()));
+
         // The selection is followed: with none, the years stay and the values go.
         window.setSelectedElement(nullptr);
         QCOMPARE(model->index(0, 0).data().toString(), QString::number(project.beginYear()));

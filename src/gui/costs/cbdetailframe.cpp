@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vantrel {
 
@@ -46,6 +49,31 @@ QColor shadeColor(cbd::Shade shade)
     }
     return {};
 }
+
+/// Paints a cell as the table needs it: its background and its text, centred on one line. The
+/// style's general item painting lays out every cell's text as a paragraph, which costs several
+/// times more for a screen full of numbers.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        else if (const QVariant background = index.data(Qt::BackgroundRole); background.isValid())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(
+            option.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+            option.fontMetrics.elidedText(text, Qt::ElideRight, option.rect.width() - 4));
+    }
+};
 
 } // namespace
 
@@ -178,6 +206,8 @@ CBDetailFrame::CBDetailFrame(QWidget* parent) : QWidget(parent)
     m_grid->setObjectName(QStringLiteral("detailedGrid"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->setItemDelegate(new CellDelegate(m_grid));
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -228,6 +258,36 @@ CBDetailFrame::CBDetailFrame(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
     layout->addWidget(panel);
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CBDetailFrame::fitColumns);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CBDetailFrame::fitColumns);
+}
+
+void CBDetailFrame::fitColumns()
+{
+    // Only a table on screen is worth computing for; a hidden one fits when shown.
+    m_columnsFitted = isVisible();
+    if (!m_columnsFitted)
+        return;
+    std::array<std::size_t, cbd::ColumnCount> longest{};
+    const TextRows& rows = m_model->texts();
+    for (std::size_t r = cbd::CaptionRows; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < longest.size(); ++c)
+            longest[c] = std::max(longest[c], rows[r][c].size());
+    // Amounts run into millions; a column widens to show them whole rather than cut them off.
+    const int digit = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (std::size_t c = 1; c < longest.size(); ++c) {
+        const int width = std::max(ColumnWidth, digit * static_cast<int>(longest[c]) + 10);
+        if (m_grid->columnWidth(static_cast<int>(c)) != width)
+            m_grid->setColumnWidth(static_cast<int>(c), width);
+    }
+}
+
+void CBDetailFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_columnsFitted)
+        fitColumns();
 }
 
 void CBDetailFrame::setSession(EditSession* session, DialogProvider* dialogs)

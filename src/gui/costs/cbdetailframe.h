@@ -106,7 +106,12 @@ public:
         return m_editors[static_cast<std::size_t>(which)];
     }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    /// Widens the value columns to their longest text (72 pixels at least).
+    void fitColumns();
     void loadParameterEditors();
     void parameterEdited(ScenarioTable::Parameter which, double value);
     void projectChanged(const ProjectChange& change);
@@ -123,6 +128,8 @@ private:
     bool m_updating = false;
     /// On while the program (not the user) sets the editors.
     bool m_loading = false;
+    /// Whether the column widths fit the values shown.
+    bool m_columnsFitted = false;
 };
 
 } // namespace vantrel
