@@ -1,95 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cost chart on a large project: its numbers, and a parameter edit's whole cycle (the
-// command, the chart rebuilt and painted), against one display frame (16 ms).
+// The cost-benefit detail screen on a generated project of 2,000 elements over 110 years: one
+// parameter edit with the redraw of the screen it causes (command, notifier, the table's rows
+// recomputed and painted into a 1600 x 1000 picture), beside a bare repaint of the same screen and
+// of its table. One display frame is about 16.7 ms. The series alone is measured in bench_core
+// (BM_YearlySeries, BM_CostBenefitDetailRows).
 #include "benchprojects.h"
-#include "costs/costchart.h"
-#include "costs/costsframe.h"
+#include "costs/cbdetailframe.h"
 #include "editsession.h"
+#include "qtbenchmain.h"
 #include "scenariocommands.h"
 
 #include <QApplication>
-#include <QChartView>
-#include <QLocale>
 #include <QPixmap>
+#include <QTableView>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
-namespace vantrel {
+using namespace vantrel;
+
 namespace {
 
-/// 2,000 elements, four scenarios, 110 years; the element charted is valid to the end year.
-std::unique_ptr<Project> costProject(const Element** charted)
+/// The session and the screen, shown, with a pathway element in force up to the end year
+/// selected, so that every year row holds values. The screen goes before the session.
+struct Screen {
+    std::unique_ptr<EditSession> session;
+    std::unique_ptr<CBDetailFrame> frame;
+};
+
+Screen screen()
 {
-    auto p = bench::generate(2000);
-    p->setEndYear(2020 + 109);
-    ScenarioTable& s = p->scenarios();
-    for (int i = 1; i < 4; ++i) {
-        const int sc = s.addScenario("Scenario " + std::to_string(i), rgb(60 * i, 40, 200));
-        s.setValue(sc, 2020, 0, true);
-        s.setValue(sc, 2129, 80 + 10 * i, true);
-        s.interpolateScenario(sc);
-        s.setLastRowWithData(sc, s.calculateLastRowWithData(sc));
-    }
-    for (int i = 0; i < 4; ++i)
-        s.setParameter(i, ScenarioTable::Parameter::DiscountRate, 4);
-    ElementsList& list = p->elements();
-    int last = list.count() - 1;
-    while (list.elements(last).isPrimaryElement())
-        --last;
-    list.elements(last).setTippingPointValue(1e9);
-    list.elements(last).setInitialCosts(1000);
-    list.elements(last).setRecurrentCosts(10);
-    *charted = &list.elements(last);
-    return p;
+    return [] {
+        auto project = bench::generate(2000);
+        project->setEndYear(2020 + 109);
+        ElementsList& list = project->elements();
+        int last = list.count() - 1;
+        while (list.elements(last).isPrimaryElement())
+            --last;
+        Element& e = list.elements(last);
+        e.setTippingPointValue(1e9); // never reached: valid to the end year
+        e.setRecurrentCosts(1000);
+        ScenarioTable& scenarios = project->scenarios();
+        scenarios.setParameter(0, ScenarioTable::Parameter::GrowthRate, 1.5);
+        scenarios.setParameter(0, ScenarioTable::Parameter::FactorRecurrentCosts, 2);
+        const std::int32_t id = e.id();
+        Screen made;
+        made.session = std::make_unique<EditSession>(std::move(project));
+        made.session->selection().setId(id);
+        made.frame = std::make_unique<CBDetailFrame>();
+        made.frame->setSession(made.session.get(), nullptr);
+        made.frame->resize(1600, 1000);
+        made.frame->show();
+        made.frame->updateSeriesSelector();
+        made.frame->setupGrid();
+        return made;
+    }();
 }
 
-void BM_CostChartNumbers(benchmark::State& state)
+/// Paints the screen as the window would after a change.
+void paint(CBDetailFrame& frame)
 {
-    const Element* element = nullptr;
-    const auto project = costProject(&element);
-    for (auto _ : state) {
-        const auto chart =
-            costchart::costChart(*project, element, costchart::CalculateMode::NPVCosts);
-        benchmark::DoNotOptimize(chart.lines.data());
-    }
+    QPixmap picture = frame.grab();
+    benchmark::DoNotOptimize(picture.cacheKey());
 }
 
-void BM_ParameterEditRedrawsTheChart(benchmark::State& state)
+/// A change of the discount rate (alternating, so each is a real change) and the repaint.
+void BM_ParameterEditWithRedraw(benchmark::State& state)
 {
-    const Element* element = nullptr;
-    EditSession session(costProject(&element));
-    session.selection().setId(element->id());
-    CostsFrame frame;
-    frame.resize(1400, 800);
-    frame.setSession(&session, nullptr);
-    frame.show();
-    auto* view = frame.findChild<QChartView*>();
-    double rate = 4;
+    Screen s = screen();
+    int n = 0;
     for (auto _ : state) {
-        rate = rate == 4 ? 5 : 4;
         auto made = SetScenarioParameterCommand::create(
-            session, 2, ScenarioTable::Parameter::DiscountRate, rate);
-        session.push(made.command.release());
-        const QPixmap painted = view->grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+            *s.session, 0, ScenarioTable::Parameter::DiscountRate, ++n % 2 ? 4.1 : 4.0);
+        s.session->push(made.command.release());
+        paint(*s.frame);
     }
+    state.counters["rows"] = s.frame->model()->rowCount();
+}
+
+/// The table alone, without the editors beside it.
+void BM_BareTableRepaint(benchmark::State& state)
+{
+    Screen s = screen();
+    for (auto _ : state) {
+        QPixmap picture = s.frame->detailedGrid()->grab();
+        benchmark::DoNotOptimize(picture.cacheKey());
+    }
+}
+void BM_BareRepaint(benchmark::State& state)
+{
+    Screen s = screen();
+    for (auto _ : state)
+        paint(*s.frame);
 }
 
 } // namespace
-} // namespace vantrel
 
-BENCHMARK(vantrel::BM_CostChartNumbers)->Unit(benchmark::kMillisecond);
-BENCHMARK(vantrel::BM_ParameterEditRedrawsTheChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterEditWithRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTableRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantrel::bench::runQtBenchmarks<QApplication>(argc, argv);
 }

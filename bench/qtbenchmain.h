@@ -11,12 +11,13 @@ namespace vantrel::bench {
 
 /// The main of a benchmark program that paints with Qt: offscreen, in the C locale, with freed
 /// memory kept by the process between iterations so that page faults do not swing the figures.
-inline int runQtBenchmarks(int argc, char** argv)
+/// Programs that measure widgets pass QApplication as `App`.
+template <class App = QGuiApplication> int runQtBenchmarks(int argc, char** argv)
 {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
     QLocale::setDefault(QLocale::c());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
+#include "costdatacommand.h"
 #include "exportcommand.h"
 #include "project/project.h"
 #include "projectjson.h"
@@ -284,6 +285,12 @@ const std::vector<Command>& commands()
          "The fractional year in which scenario SCENARIO (0-based) reaches each VALUE;\n"
          "      condition-based projects only.",
          runYearOfValue},
+        {"cost-data", "FILE --element ID --column K --out PATH",
+         "Writes the cost-benefit detail table of element ID to PATH, byte for byte as the\n"
+         "      window exports that screen: year by year its costs, benefits and present values\n"
+         "      under scenario K (condition based) or tipping-time column K (time based),\n"
+         "      0-based, with that scenario's economic parameters.",
+         runCostData},
         {"new", "condition|time OUT [--begin-year Y]",
          "Saves an empty project of that type as the program starts it; --begin-year replaces\n"
          "      the current year of a condition-based project and must lie before its end year.",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenariocommands.h"
 
+#include "costs/yearlyseries.h"
 #include "model/filetext.h"
 #include "scenarios/timecolumns.h"
 
@@ -56,6 +57,24 @@ bool isCostColumn(const Project& project, int index)
     return index >= 0 && index < static_cast<int>(project.calculatedCostCols().size());
 }
 
+/// Why a parameter cannot take a value, or an empty text. A discount rate at -100 % or below
+/// leaves no discount factor to divide by; the table keeps two decimals, so the rate is judged
+/// as it would be stored (-99.999 is kept as -100).
+QString parameterRefusal(ScenarioTable::Parameter parameter, double value)
+{
+    if (parameter != ScenarioTable::Parameter::DiscountRate)
+        return {};
+    const auto problem = discountRateProblem(roundToTwoDecimals(value));
+    return problem ? QString::fromStdString(*problem) : QString();
+}
+
+QString discountRateRefusal(const ScenarioTable::ScenarioSettings& settings)
+{
+    return parameterRefusal(
+        ScenarioTable::Parameter::DiscountRate,
+        settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)]);
+}
+
 ProjectChange changeOf(ProjectChange::Kind kind)
 {
     ProjectChange change;
@@ -73,6 +92,8 @@ AddScenarioCommand::create(EditSession& session, ScenarioTable::ScenarioSettings
 {
     const ScenarioTable& table = session.project().scenarios();
     if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
+        return refuse<AddScenarioCommand>(why);
+    if (QString why = discountRateRefusal(settings); !why.isEmpty())
         return refuse<AddScenarioCommand>(why);
     return made(new AddScenarioCommand(session, std::move(settings), std::move(values)));
 }
@@ -115,6 +136,12 @@ EditScenarioCommand::create(EditSession& session, int scenario,
         return refuse<EditScenarioCommand>(noScenario(scenario));
     if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
         return refuse<EditScenarioCommand>(why);
+    // A rate read from a file is left alone when the dialog keeps it; only a new one is judged.
+    const double rate =
+        settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)];
+    if (roundToTwoDecimals(rate) != table.scenarioDiscountRate(scenario))
+        if (QString why = discountRateRefusal(settings); !why.isEmpty())
+            return refuse<EditScenarioCommand>(why);
     return made(new EditScenarioCommand(session, scenario, std::move(settings), std::move(values)));
 }
 
@@ -185,6 +212,8 @@ SetScenarioParameterCommand::create(EditSession& session, int scenario,
         return refuse<SetScenarioParameterCommand>(noScenario(scenario));
     if (!std::isfinite(value))
         return refuse<SetScenarioParameterCommand>(QStringLiteral("A parameter must be a number."));
+    if (QString why = parameterRefusal(parameter, value); !why.isEmpty())
+        return refuse<SetScenarioParameterCommand>(why);
     const double old = table.parameter(scenario, parameter);
     // The table keeps two decimals, so a value that rounds to the stored one changes nothing.
     if (roundToTwoDecimals(value) == old)

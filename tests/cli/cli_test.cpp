@@ -318,16 +318,54 @@ INSTANTIATE_TEST_SUITE_P(
                                "scorecard-river-delta.csv"}),
     test::CaseName());
 
+struct CostDataCase {
+    const char* name;
+    const char* project;
+    const char* element;
+    const char* column;
+    const char* reference;
+};
+class CliCostData : public testing::TestWithParam<CostDataCase> {};
+
+// The detail table of the cost-benefit screen, as the window exports it (tests/gui compares the
+// two byte for byte).
+TEST_P(CliCostData, WritesTheDetailTable)
+{
+    const CostDataCase& c = GetParam();
+    test::TempDir dir;
+    const auto out = dir.file("costs.csv");
+    const RunResult r = cli({"cost-data", example(c.project), "--element", c.element, "--column",
+                             c.column, "--out", out.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    expectMatchesReference(test::readFile(out), c.reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CliCostData,
+    testing::Values(CostDataCase{"PathwayUnderSecondScenario", "coastal-town.pathway", "10", "1",
+                                 "cost-data-coastal-10-1.csv"},
+                    CostDataCase{"PathwayUnderSecondTimeColumn", "river-delta-timebased.pathway",
+                                 "7", "1", "cost-data-river-delta-7-1.csv"}),
+    test::CaseName());
+
 TEST(Cli, ExportNeverWritesOverTheProjectItReads)
 {
     test::TempDir dir;
     const auto project = dir.file("p.pathway");
     test::writeFile(project, test::readFile(test::examplePath("coastal-town.pathway")));
     const auto alias = (dir.path() / "." / "p.pathway").string();
-    const RunResult r = cli({"export", "table", project.string(), "--out", alias});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("--out " + alias + " is the project itself", 0), 0u) << r.err;
-    EXPECT_EQ(test::readFile(project), test::readFile(test::examplePath("coastal-town.pathway")));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "table", project.string(), "--out", alias},
+          std::vector<std::string>{"cost-data", project.string(), "--element", "2", "--column", "0",
+                                   "--out", alias}}) {
+        const RunResult r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("--out " + alias + " is the project itself", 0), 0u) << r.err;
+        EXPECT_EQ(test::readFile(project),
+                  test::readFile(test::examplePath("coastal-town.pathway")));
+    }
 }
 
 struct ExitCase {
@@ -454,6 +492,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "--out", scratch("map.svg")},
                  2,
                  "--out is given twice with different values"},
+        ExitCase{"CostDataOfNoSuchElement",
+                 {"cost-data", example("coastal-town.pathway"), "--element", "99", "--column", "0",
+                  "--out", scratch("table.csv")},
+                 2,
+                 "There is no element with ID 99 in"},
+        ExitCase{"CostDataOfNoSuchScenario",
+                 {"cost-data", example("coastal-town.pathway"), "--element", "2", "--column", "2",
+                  "--out", scratch("table.csv")},
+                 2,
+                 "--column 2 is out of range: the project has 2 scenario(s), indexed from 0."},
+        ExitCase{"CostDataOfNegativeColumn",
+                 {"cost-data", example("river-delta-timebased.pathway"), "--element", "2",
+                  "--column", "-1", "--out", scratch("table.csv")},
+                 2,
+                 "--column -1 is out of range: the project has 2 tipping-time column(s)"},
+        ExitCase{"CostDataWithoutElement",
+                 {"cost-data", example("coastal-town.pathway"), "--column", "0", "--out",
+                  scratch("table.csv")},
+                 2,
+                 "--element ID is needed."},
+        ExitCase{"CostDataWithoutColumn",
+                 {"cost-data", example("coastal-town.pathway"), "--element", "2", "--out",
+                  scratch("table.csv")},
+                 2,
+                 "--column K is needed."},
+        ExitCase{"CostDataOfAnElementThatIsNotANumber",
+                 {"cost-data", example("coastal-town.pathway"), "--element", "two", "--column", "0",
+                  "--out", scratch("table.csv")},
+                 2,
+                 "'two' is not a whole number (element ID)."},
         ExitCase{"UnknownType", {"new", "weekly", scratch("x.pathway")}, 2, "Unknown project type"},
         ExitCase{"UnknownCommand", {"frobnicate"}, 2, "Unknown command 'frobnicate'"},
         ExitCase{"UnknownOption", {"info", "--yaml", "x"}, 2, "Unknown option --yaml."}),

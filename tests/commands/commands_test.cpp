@@ -201,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return accepted(SetScenarioParameterCommand::create(
                             s, 0, ScenarioTable::Parameter::DiscountRate, 2.456));
                     }},
+        CommandCase{"SetDiscountRateJustAboveTheLimit", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return accepted(SetScenarioParameterCommand::create(
+                            s, 1, ScenarioTable::Parameter::DiscountRate, -99.99));
+                    }},
         CommandCase{"SetGrowthRateOfColumn", "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         return accepted(SetScenarioParameterCommand::create(
@@ -332,6 +337,34 @@ INSTANTIATE_TEST_SUITE_P(
                     [](EditSession& s) {
                         return refusalOf(AddCostColumnCommand::create(s, 2, 2050));
                     }},
+        RefusalCase{"DiscountRateOfMinus100", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetScenarioParameterCommand::create(
+                            s, 0, ScenarioTable::Parameter::DiscountRate, -100));
+                    }},
+        RefusalCase{"DiscountRateThatIsKeptAsMinus100", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetScenarioParameterCommand::create(
+                            s, 0, ScenarioTable::Parameter::DiscountRate, -99.996));
+                    }},
+        RefusalCase{"DiscountRateOfTimeColumnBelowMinus100", "river-delta-timebased.pathway",
+                    [](EditSession& s) {
+                        return refusalOf(SetScenarioParameterCommand::create(
+                            s, 1, ScenarioTable::Parameter::DiscountRate, -250));
+                    }},
+        RefusalCase{"NewScenarioWithDiscountRateOfMinus100", "coastal-town.pathway",
+                    [](EditSession& s) {
+                        ScenarioTable::ScenarioSettings settings = wetSettings();
+                        settings.parameters[0] = -100;
+                        return refusalOf(AddScenarioCommand::create(s, settings, {{"2026", "0"}}));
+                    }},
+        RefusalCase{
+            "EditedScenarioWithDiscountRateOfMinus100", "coastal-town.pathway",
+            [](EditSession& s) {
+                ScenarioTable::ScenarioSettings settings = wetSettings();
+                settings.parameters[0] = -120;
+                return refusalOf(EditScenarioCommand::create(s, 0, settings, {{"2026", "0"}}));
+            }},
         RefusalCase{"NoSuchScenario", "coastal-town.pathway",
                     [](EditSession& s) {
                         return refusalOf(DeleteScenarioCommand::create(s, 2));
@@ -355,6 +388,18 @@ TEST(ScenarioCommands, ThatChangeNothingAreNotMade)
     const CalculatedCostCol& cost = p.calculatedCostCols().front();
     EXPECT_TRUE(
         nothing(EditCostColumnCommand::create(*session, 0, cost.timeColumn(), cost.year())));
+}
+
+TEST(ScenarioCommands, ARateFromTheFileThatIsKeptDoesNotBlockEditingTheScenario)
+{
+    auto project = Project::open(test::examplePath("coastal-town.pathway").string());
+    project->scenarios().setParameter(0, ScenarioTable::Parameter::DiscountRate, -100);
+    EditSession session(std::move(project));
+    ScenarioTable::ScenarioSettings settings = session.project().scenarios().settings(0);
+    settings.name = "Renamed";
+    const std::unique_ptr<QUndoCommand> command(accepted(EditScenarioCommand::create(
+        session, 0, settings, session.project().scenarios().valueList(0))));
+    EXPECT_NE(command, nullptr);
 }
 
 TEST(FieldCommand, ThatChangesNothingIsNotMade)

@@ -336,6 +336,26 @@ TEST(YearlySeries, ElementTippingBeforeTheBeginYearHasNoValidYear)
     EXPECT_TRUE(yearlySeries(*p.project, *p.a, 0).empty());
 }
 
+TEST(CostBenefitDetail, ValuedYearsAreThoseOfTheSeriesAndYearRowsThoseOfTheTimeframe)
+{
+    using namespace costbenefitdetail;
+    SmallProject p = conditionProject();
+    const Project& project = *p.project;
+    for (std::int32_t end : {2026, 2023, 2020, 2019}) {
+        p.project->setEndYear(end);
+        for (const Element* e : std::vector<const Element*>{p.a, p.c, nullptr})
+            for (int column : {-1, 0, 1}) {
+                const int series =
+                    e ? static_cast<int>(yearlySeries(project, *e, column).size()) : 0;
+                EXPECT_EQ(valuedYearCount(project, e, column), column < 0 ? 0 : series)
+                    << end << " " << column;
+                EXPECT_EQ(static_cast<int>(rows(project, e, column).size()),
+                          CaptionRows + yearRowCount(project));
+            }
+        EXPECT_EQ(yearRowCount(project), std::max(0, end - 2020 + 1));
+    }
+}
+
 // --- sound answers to unusable input -----------------------------------------------------------
 
 TEST(YearlySeries, EndYearBeforeBeginYearGivesNoRows)

@@ -67,11 +67,22 @@ std::string cellText(double value)
     return std::string(buf.data(), res.ptr);
 }
 
+int yearRowCount(const Project& project)
+{
+    const std::int32_t begin = project.beginYear();
+    return project.endYear() < begin ? 0 : project.endYear() - begin + 1;
+}
+
+int valuedYearCount(const Project& project, const Element* selected, int timeColumn)
+{
+    return selected && timeColumn >= 0 ? seriesYearCount(project, *selected, timeColumn) : 0;
+}
+
 std::vector<std::vector<std::string>> rows(const Project& project, const Element* selected,
                                            int timeColumn)
 {
     const std::int32_t begin = project.beginYear();
-    const std::int32_t yearCount = project.endYear() < begin ? 0 : project.endYear() - begin + 1;
+    const std::int32_t yearCount = yearRowCount(project);
     std::vector<std::vector<std::string>> table;
     table.reserve(static_cast<std::size_t>(CaptionRows + yearCount));
     table.push_back(groupCaptions());

@@ -59,6 +59,14 @@ int rowOfYear(std::int32_t beginYear, std::int32_t year);
 /// overflowed or is not defined.
 std::string cellText(double value);
 
+/// Number of year rows: one per project year, none when the end year lies before the begin year.
+int yearRowCount(const Project& project);
+
+/// Number of year rows, from the first, that hold the selected element's values (see
+/// yearlySeries); their value cells take the column's shade. 0 without an element or with a
+/// negative column.
+int valuedYearCount(const Project& project, const Element* selected, int timeColumn);
+
 /// The whole table for the selected element under a time column. Without an element, with a
 /// negative column or for years the series does not cover, the value cells stay empty. No year
 /// rows when the end year lies before the begin year.

@@ -30,13 +30,25 @@ std::optional<std::string> discountRateProblem(double percent)
     return std::nullopt;
 }
 
+int seriesYearCount(const Project& project, const Element& element, int timeColumn)
+{
+    const std::int32_t t0 = project.beginYear();
+    if (project.endYear() < t0 || !validTime(project, element, t0, timeColumn))
+        return 0;
+    // The valid years run from the begin year up to the year the element tips.
+    const std::int64_t last = std::min(
+        project.endYear(), element.calculatedTippingTimeValue(project.scenarios(), timeColumn));
+    return static_cast<int>(last - t0 + 1);
+}
+
 std::vector<YearlyValues> yearlySeries(const Project& project, const Element& element,
                                        int timeColumn)
 {
     std::vector<YearlyValues> series;
-    const std::int32_t t0 = project.beginYear();
-    if (project.endYear() < t0 || !validTime(project, element, t0, timeColumn))
+    const int yearCount = seriesYearCount(project, element, timeColumn);
+    if (yearCount == 0)
         return series;
+    const std::int32_t t0 = project.beginYear();
 
     const ScenarioTable& scenarios = project.scenarios();
     const BenefitCurve& curve = project.benefits();
@@ -50,10 +62,8 @@ std::vector<YearlyValues> yearlySeries(const Project& project, const Element& el
     const bool presentValuesDefined = !discountRateProblem(d);
     const CostCalculationClass calculator(scenarios, t0);
 
-    // The valid years run from the begin year up to the year the element tips.
-    const std::int32_t last =
-        std::min(project.endYear(), element.calculatedTippingTimeValue(scenarios, k));
-    series.reserve(static_cast<std::size_t>(std::int64_t{last} - t0 + 1));
+    const std::int64_t last = std::int64_t{t0} + yearCount - 1;
+    series.reserve(static_cast<std::size_t>(yearCount));
 
     double cumCosts = 0.0;
     double pvCosts = 0.0;

@@ -50,6 +50,10 @@ struct YearlyValues {
 std::vector<YearlyValues> yearlySeries(const Project& project, const Element& element,
                                        int timeColumn);
 
+/// How many years yearlySeries gives for the element, without computing them: the years from
+/// the begin year up to the earlier of the end year and the element's tipping year.
+int seriesYearCount(const Project& project, const Element& element, int timeColumn);
+
 /// Why a discount rate (percent) cannot be used, or nothing when it can. At -100 % or below the
 /// yearly discount factor is zero or negative, so present values would divide by zero or flip
 /// sign from year to year.

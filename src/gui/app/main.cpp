@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel: the desktop program for adaptation-pathway planning.
+#include "app/commandline.h"
 #include "app/mainwindow.h"
 
 #include <QApplication>
@@ -11,11 +12,14 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: vantrel [FILE]\n\n"
+    "Usage: vantrel [--cost-analysis] [FILE]\n\n"
     "Opens the Vantrel window; with FILE, starts on that project (.pathway file).\n\n"
-    "  -h, --help     Shows this text.\n"
-    "  --version      Shows the version.\n"
-    "  --             Ends the options: a FILE after it may start with \"-\".\n\n"
+    "  --cost-analysis  Offers the cost-benefit analysis from the start: its screens, the\n"
+    "                   cost columns and the economic parameters, as the window's\n"
+    "                   \"Cost-benefit analysis\" button does.\n"
+    "  -h, --help       Shows this text.\n"
+    "  --version        Shows the version.\n"
+    "  --               Ends the options: a FILE after it may start with \"-\".\n\n"
     "Qt's own options (-platform, -style and such) are accepted too.\n"
     "For work without a window, see vantrel-cli --help.\n";
 
@@ -40,29 +44,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("vantrel"));
 
-    // Qt has taken its own options out of argv; what is left is at most one file. Its name is
-    // kept as the bytes given: on Linux a file name need not be valid UTF-8. An unknown option
-    // is reported rather than offered to the start dialog as a file name.
-    QList<QByteArray> files;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a.startsWith('-') && a.size() > 1) {
-            std::fprintf(stderr, "Unknown option %s.\n\n%s", a.constData(), Usage);
-            return 2;
-        } else {
-            files.append(a);
-        }
-    }
-    if (files.size() > 1) {
-        std::fprintf(stderr, "Vantrel opens one file at a time.\n\n%s", Usage);
+    // Qt has taken its own options out of argv; what is left is ours.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    const vantrel::CommandLine commandLine = vantrel::parseCommandLine(arguments);
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "%s\n\n%s", commandLine.error.c_str(), Usage);
         return 2;
     }
 
     vantrel::MainWindow window;
-    if (!window.startUp(files.isEmpty() ? QByteArray() : files.first()))
+    window.setCostsAnalysisVisible(commandLine.costAnalysis);
+    if (!window.startUp(commandLine.file))
         return 0;
     window.showMaximized();
     return QApplication::exec();

@@ -10,6 +10,7 @@
 #include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
 #include "costs/benefitsframe.h"
+#include "costs/cbdetailframe.h"
 #include "costs/costcalculation.h"
 #include "costs/costsframe.h"
 #include "editsession.h"
@@ -240,6 +241,7 @@ MainWindow::~MainWindow()
     m_scoreCard->setSession(nullptr, nullptr);
     m_costs->setSession(nullptr, nullptr);
     m_benefits->setSession(nullptr, nullptr);
+    m_cbDetailFrame->setSession(nullptr, nullptr);
     m_selection->setElementsSource({});
     disconnect(m_session.get(), nullptr, this, nullptr);
     disconnect(&m_session->notifier(), nullptr, this, nullptr);
@@ -291,13 +293,21 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     QPushButton* costData = addScreenButton(row, QStringLiteral("Cost Benefit Data"),
                                             "cbDetailScreenButton", ScreenMode::CBDetailScreen);
     row->addStretch();
+    // Offers the cost-benefit analysis; not part of the project, so not a step to undo.
+    m_costsAnalysisButton = new QPushButton(QStringLiteral("Cost-benefit analysis"));
+    m_costsAnalysisButton->setObjectName(QStringLiteral("costsAnalysisButton"));
+    m_costsAnalysisButton->setCheckable(true);
+    m_costsAnalysisButton->setFixedHeight(ScreenButtonHeight);
+    connect(m_costsAnalysisButton, &QPushButton::toggled, this,
+            &MainWindow::setCostsAnalysisVisible);
+    row->addWidget(m_costsAnalysisButton);
+    row->addSpacing(12);
     for (ScreenMode mode : {ScreenMode::FullScreenGrid, ScreenMode::SplitScreen})
         m_screenButtonOf[static_cast<std::size_t>(mode)] = pathways;
     pathways->setChecked(true);
 
-    benefits->hide();
-    costGraphs->setVisible(m_costsAnalysisVisible);
-    costData->setVisible(m_costsAnalysisVisible);
+    for (QPushButton* button : {benefits, costGraphs, costData})
+        button->setVisible(m_costsAnalysisVisible);
     Q_UNUSED(scenarios);
     Q_UNUSED(scoreCard);
 
@@ -409,6 +419,9 @@ void MainWindow::buildViews(QVBoxLayout* layout)
     m_pageOf[static_cast<std::size_t>(ScreenMode::BenefitsScreen)]->layout()->addWidget(m_benefits);
     m_scoreCard = new ScoreCardFrame;
     m_pageOf[static_cast<std::size_t>(ScreenMode::ScoreScreen)]->layout()->addWidget(m_scoreCard);
+    m_cbDetailFrame = new CBDetailFrame;
+    m_pageOf[static_cast<std::size_t>(ScreenMode::CBDetailScreen)]->layout()->addWidget(
+        m_cbDetailFrame);
     m_gridPage = m_pageOf[static_cast<std::size_t>(ScreenMode::FullScreenGrid)];
     m_actionGrid = new ActionGridFrame;
     m_gridPage->layout()->addWidget(m_actionGrid);
@@ -480,6 +493,7 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_scoreCard->setSession(m_session.get(), &m_dialogs);
     m_costs->setSession(m_session.get(), &m_dialogs);
     m_benefits->setSession(m_session.get(), &m_dialogs);
+    m_cbDetailFrame->setSession(m_session.get(), &m_dialogs);
     if (!fileName.isEmpty())
         setPathwayFileName(fileName);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
@@ -552,6 +566,29 @@ void MainWindow::pageShown(ScreenMode mode)
     }
     if (isPathwayScreen(mode) || mode == ScreenMode::ScoreScreen || mode == ScreenMode::CostsScreen)
         updateScreen();
+    if (mode == ScreenMode::CBDetailScreen) {
+        m_cbDetailFrame->updateSeriesSelector();
+        m_cbDetailFrame->setupGrid();
+    }
+}
+
+void MainWindow::setCostsAnalysisVisible(bool visible)
+{
+    m_costsAnalysisVisible = visible;
+    {
+        const QSignalBlocker blocker(m_costsAnalysisButton);
+        m_costsAnalysisButton->setChecked(visible);
+    }
+    for (ScreenMode mode :
+         {ScreenMode::BenefitsScreen, ScreenMode::CostsScreen, ScreenMode::CBDetailScreen})
+        m_screenButtonOf[static_cast<std::size_t>(mode)]->setVisible(visible);
+    m_actionGrid->setCostsVisible(visible);
+    m_scenarioFrame->setCostsAnalysisVisible(visible);
+    // A screen that is no longer offered is not left showing.
+    if (!visible &&
+        (m_screenMode == ScreenMode::BenefitsScreen || m_screenMode == ScreenMode::CostsScreen ||
+         m_screenMode == ScreenMode::CBDetailScreen))
+        setScreenMode(m_pathwayView);
 }
 
 void MainWindow::updateActions()
@@ -803,6 +840,7 @@ void MainWindow::commitEdits()
 {
     m_graphics->commitEdits();
     m_actionGrid->commitEdits();
+    m_cbDetailFrame->commitEdits();
 }
 
 void MainWindow::addElement()
@@ -1076,6 +1114,9 @@ void MainWindow::userExport()
     case ScreenMode::ScenarioScreen:
         m_scenarioFrame->userExport(m_exportDir);
         break;
+    case ScreenMode::CBDetailScreen:
+        m_cbDetailFrame->userExport(m_exportDir);
+        break;
     case ScreenMode::SplitScreen:
         userExportSplitScreen();
         break;
@@ -1084,9 +1125,6 @@ void MainWindow::userExport()
         break;
     case ScreenMode::CostsScreen:
         m_costs->userExport(m_exportDir);
-        break;
-    case ScreenMode::CBDetailScreen:
-        // The detail table exports through its own view, which arrives with it.
         break;
     case ScreenMode::BenefitsScreen:
         // The benefit curve has nothing to export.

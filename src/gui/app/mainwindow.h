@@ -26,6 +26,7 @@ struct ProjectChange;
 class AboutForm;
 class AddScenarioForm;
 class BeginTimeDialog;
+class CBDetailFrame;
 class CostColDialog;
 class DeleteScenarioDialogForm;
 class TimeColumnSettingsForm;
@@ -69,6 +70,9 @@ public:
     /// The open project with its edit history.
     EditSession* session() const { return m_session.get(); }
     bool costsAnalysisVisible() const { return m_costsAnalysisVisible; }
+    /// Offers the cost-benefit analysis or takes it away: its three screens, the cost columns
+    /// of the action table, the scenarios' economic parameters and the add dialogs' costs.
+    void setCostsAnalysisVisible(bool visible);
 
     ScreenMode screenMode() const { return m_screenMode; }
     void setScreenMode(ScreenMode mode);
@@ -207,6 +211,8 @@ private:
     ScoreCardFrame* m_scoreCard = nullptr;
     CostsFrame* m_costs = nullptr;
     BenefitsFrame* m_benefits = nullptr;
+    CBDetailFrame* m_cbDetailFrame = nullptr;
+    QPushButton* m_costsAnalysisButton = nullptr;
     std::mt19937 m_random{std::random_device{}()};
     QLabel* m_projectTypeLabel = nullptr;
 
