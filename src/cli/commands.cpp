@@ -8,9 +8,11 @@
 #include "rendercommand.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 namespace vantrel::cli {
 
@@ -252,6 +254,13 @@ std::unique_ptr<Project> openProject(const std::string& path)
     for (const auto& w : project->warnings())
         std::cerr << "warning: " << w << "\n";
     return project;
+}
+
+void refuseToOverwrite(const std::string& projectPath, const std::string& outPath)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(projectPath, outPath, ec))
+        throw UsageError("--out " + outPath + " is the project itself; name another file.");
 }
 
 void expectArgumentCount(const std::vector<std::string>& args, std::size_t min, std::size_t max)

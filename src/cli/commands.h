@@ -43,4 +43,8 @@ bool takeFlag(std::vector<std::string>& args, const std::string& name);
 std::unique_ptr<Project> openProject(const std::string& path);
 void expectArgumentCount(const std::vector<std::string>& args, std::size_t min, std::size_t max);
 
+/// Throws UsageError when `outPath` names the project file being read: writing over it would
+/// lose the project.
+void refuseToOverwrite(const std::string& projectPath, const std::string& outPath);
+
 } // namespace vantrel::cli

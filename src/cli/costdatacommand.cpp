@@ -8,9 +8,6 @@
 #include "project/atomicfile.h"
 #include "project/project.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace vantrel::cli {
 
 int runCostData(const std::vector<std::string>& argsIn, std::ostream&)
@@ -28,10 +25,7 @@ int runCostData(const std::vector<std::string>& argsIn, std::ostream&)
     expectArgumentCount(args, 1, 1);
     const int id = parseIntegerArgument(elementText, "element ID");
     const int column = parseIntegerArgument(columnText, "column");
-    // Writing the table over the project it was read from would lose the project.
-    std::error_code ec;
-    if (std::filesystem::equivalent(args[0], outPath, ec))
-        throw UsageError("--out " + outPath + " is the project itself; name another file.");
+    refuseToOverwrite(args[0], outPath);
 
     const auto project = openProject(args[0]);
     const Element* element = project->elements().findElement(id);

@@ -10,9 +10,6 @@
 #include "scenarios/scenariotablerows.h"
 #include "scorecardexport.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace vantrel::cli {
 
 namespace {
@@ -80,14 +77,6 @@ const ExportKind& findKind(const std::string& name)
         if (name == kind.name)
             return kind;
     throw UsageError("Unknown export kind '" + name + "': use " + exportKindNames() + ".");
-}
-
-/// Writing the export over the project it was read from would lose the project.
-void refuseToOverwrite(const std::string& projectPath, const std::string& outPath)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(projectPath, outPath, ec))
-        throw UsageError("--out " + outPath + " is the project itself; name another file.");
 }
 
 } // namespace
