@@ -17,7 +17,39 @@ namespace {
 
 constexpr double DotsPerMetre = MapDpi / 0.0254;
 
-std::string svgBytes(QSize size, const Painting& paint, const QString& title)
+/// A Surface painting run on a QPainter.
+QtPainting onPainter(const Painting& paint)
+{
+    return [&paint](QPainter& painter) {
+        QPainterSurface surface(painter);
+        paint(surface);
+    };
+}
+
+} // namespace
+
+QImage paintImage(QSize size, const QtPainting& paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw PictureSizeError("There is not enough memory for an image of " +
+                               std::to_string(size.width()) + " x " +
+                               std::to_string(size.height()) + " pixels.");
+    image.setDotsPerMeterX(qRound(DotsPerMetre));
+    image.setDotsPerMeterY(qRound(DotsPerMetre));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter);
+    painter.end();
+    return image;
+}
+
+QImage paintImage(QSize size, const Painting& paint)
+{
+    return paintImage(size, onPainter(paint));
+}
+
+std::string svgDocument(QSize size, const QString& title, const QtPainting& paint)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -32,29 +64,9 @@ std::string svgBytes(QSize size, const Painting& paint, const QString& title)
     QPainter painter;
     if (!painter.begin(&generator))
         throw std::runtime_error("The SVG document could not be started.");
-    QPainterSurface surface(painter);
-    paint(surface);
+    paint(painter);
     painter.end();
     return data.toStdString();
-}
-
-} // namespace
-
-QImage paintImage(QSize size, const Painting& paint)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw PictureSizeError("There is not enough memory for an image of " +
-                               std::to_string(size.width()) + " x " +
-                               std::to_string(size.height()) + " pixels.");
-    image.setDotsPerMeterX(qRound(DotsPerMetre));
-    image.setDotsPerMeterY(qRound(DotsPerMetre));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QPainterSurface surface(painter);
-    paint(surface);
-    painter.end();
-    return image;
 }
 
 std::string pngBytes(const QImage& image)
@@ -79,7 +91,7 @@ std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint
         return surface.finish();
     }
     case PictureFormat::Svg:
-        return svgBytes(size, paint, title);
+        return svgDocument(size, title, onPainter(paint));
     }
     return {};
 }

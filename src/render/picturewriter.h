@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -30,9 +31,16 @@ enum class PictureFormat { Png, Emf, Svg };
 /// Paints a picture onto any surface; its coordinates are pixels from the top left.
 using Painting = std::function<void(Surface&)>;
 
+/// Paints straight on a QPainter, for pictures Qt draws itself (charts).
+using QtPainting = std::function<void(QPainter&)>;
+
 /// A picture of `size` pixels painted on white at 96 DPI. Throws PictureSizeError when there
 /// is not memory enough for it.
 QImage paintImage(QSize size, const Painting& paint);
+QImage paintImage(QSize size, const QtPainting& paint);
+
+/// An SVG document of `size` pixels with `title` as its title.
+std::string svgDocument(QSize size, const QString& title, const QtPainting& paint);
 
 /// The bytes of a picture in a format: PNG on white; EMF framed to the size, without a
 /// background; SVG with `title` as its title.

@@ -627,14 +627,8 @@ void MainWindow::updateActions()
 
 template <typename Result> bool MainWindow::pushOrShow(Result result)
 {
-    if (result.refused()) {
-        m_dialogs.message(this, MessageKind::Warning, result.refusal);
-        return false;
-    }
-    if (!result.command)
-        return false;
-    m_session->push(result.command.release());
-    return true;
+    return vantrel::pushOrShow(*m_session, &m_dialogs, this, std::move(result)) ==
+           PushOutcome::Pushed;
 }
 
 void MainWindow::setBeginYear()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/dialogprovider.h"
+#include "editsession.h"
 #include "model/filetext.h"
 
 #include <QColor>
@@ -87,6 +88,26 @@ bool runReportingErrors(DialogProvider& dialogs, QWidget* parent, Command&& comm
         dialogs.message(parent, MessageKind::Error, QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+/// What became of a command made by a `create` that may refuse.
+enum class PushOutcome { Pushed, NothingToDo, Refused };
+
+/// Pushes the command of such a result onto the session's history; a refusal is shown instead
+/// (through `dialogs`, when given) and nothing changes.
+template <typename Result>
+PushOutcome pushOrShow(EditSession& session, DialogProvider* dialogs, QWidget* parent,
+                       Result result)
+{
+    if (result.refused()) {
+        if (dialogs)
+            dialogs->message(parent, MessageKind::Warning, result.refusal);
+        return PushOutcome::Refused;
+    }
+    if (!result.command)
+        return PushOutcome::NothingToDo;
+    session.push(result.command.release());
+    return PushOutcome::Pushed;
 }
 
 } // namespace vantrel

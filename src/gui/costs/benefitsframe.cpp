@@ -48,18 +48,6 @@ std::pair<double, double> drawableRange(double lo, double hi)
     return {lo - 1.0, lo + 1.0};
 }
 
-template <typename Result>
-void pushOrShow(EditSession& session, DialogProvider* dialogs, QWidget* parent, Result result)
-{
-    if (result.refused()) {
-        if (dialogs)
-            dialogs->message(parent, MessageKind::Warning, result.refusal);
-        return;
-    }
-    if (result.command)
-        session.push(result.command.release());
-}
-
 } // namespace
 
 /// The steps of the curve: the condition (or year) of each and its benefit, which is edited.

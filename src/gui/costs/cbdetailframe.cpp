@@ -403,16 +403,10 @@ void CBDetailFrame::parameterEdited(ScenarioTable::Parameter which, double value
     const int series = seriesSelected();
     if (!m_session || series < 0)
         return;
-    auto result = SetScenarioParameterCommand::create(*m_session, series, which, value);
-    if (result.refused()) {
-        if (m_dialogs)
-            m_dialogs->message(this, MessageKind::Warning, result.refusal);
-        // The editor goes back to what the scenario holds.
-        loadParameterEditors();
-        return;
-    }
-    if (result.command)
-        m_session->push(result.command.release());
+    if (pushOrShow(*m_session, m_dialogs, this,
+                   SetScenarioParameterCommand::create(*m_session, series, which, value)) ==
+        PushOutcome::Refused)
+        loadParameterEditors(); // the editor goes back to what the scenario holds
 }
 
 void CBDetailFrame::projectChanged(const ProjectChange& change)

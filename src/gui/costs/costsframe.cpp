@@ -150,27 +150,13 @@ public:
             return false;
         bool ok = false;
         const double v = value.toDouble(&ok);
-        const auto which = static_cast<ScenarioTable::Parameter>(index.row());
-        QString refusal;
         if (!ok)
-            refusal = QStringLiteral("A parameter must be a number.");
-        else if (which == ScenarioTable::Parameter::DiscountRate)
-            if (const auto problem = discountRateProblem(v))
-                refusal = toQString(*problem);
-        auto made =
-            refusal.isEmpty()
-                ? SetScenarioParameterCommand::create(*m_session, index.column() - 1, which, v)
-                : CommandOrRefusal<SetScenarioParameterCommand>{};
-        if (made.refused())
-            refusal = made.refusal;
-        if (!refusal.isEmpty()) {
-            if (m_dialogs)
-                m_dialogs->message(m_parent, MessageKind::Warning, refusal);
             return false;
-        }
-        if (made.command)
-            m_session->push(made.command.release());
-        return true;
+        return pushOrShow(*m_session, m_dialogs, m_parent,
+                          SetScenarioParameterCommand::create(
+                              *m_session, index.column() - 1,
+                              static_cast<ScenarioTable::Parameter>(index.row()), v)) !=
+               PushOutcome::Refused;
     }
 
 private:
@@ -687,28 +673,13 @@ void CostsFrame::saveImage(const QString& fileName, PictureFormat format)
     if (m_drawPending)
         drawCostChart();
     const QSize size = m_chartView->size().expandedTo(QSize(1, 1));
-    saveBytes(QFile::encodeName(fileName).toStdString(), [&]() -> std::string {
-        if (format == PictureFormat::Svg) {
-            QByteArray svg;
-            QBuffer buffer(&svg);
-            buffer.open(QIODevice::WriteOnly);
-            QSvgGenerator generator;
-            generator.setOutputDevice(&buffer);
-            generator.setSize(size);
-            generator.setViewBox(QRect(QPoint(0, 0), size));
-            generator.setTitle(QStringLiteral("Cost-benefit chart"));
-            generator.setDescription(QStringLiteral("Drawn with Vantrel"));
-            QPainter painter(&generator);
-            m_chartView->render(&painter);
-            painter.end();
-            return svg.toStdString();
-        }
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+    const QtPainting paint = [this](QPainter& painter) {
         m_chartView->render(&painter);
-        painter.end();
-        return pngBytes(image);
+    };
+    saveBytes(QFile::encodeName(fileName).toStdString(), [&]() -> std::string {
+        if (format == PictureFormat::Svg)
+            return svgDocument(size, QStringLiteral("Cost-benefit chart"), paint);
+        return pngBytes(paintImage(size, paint));
     });
 }
 

@@ -173,17 +173,11 @@ bool ScenarioParametersModel::setData(const QModelIndex& index, const QVariant& 
 {
     if (!m_session || !index.isValid() || index.column() < 1 || role != Qt::EditRole)
         return false;
-    auto result = SetScenarioParameterCommand::create(
-        *m_session, index.column() - 1, static_cast<ScenarioTable::Parameter>(index.row()),
-        value.toDouble());
-    if (result.refused()) {
-        if (m_dialogs)
-            m_dialogs->message(nullptr, MessageKind::Warning, result.refusal);
-        return false;
-    }
-    if (result.command)
-        m_session->push(result.command.release());
-    return true;
+    return pushOrShow(*m_session, m_dialogs, nullptr,
+                      SetScenarioParameterCommand::create(
+                          *m_session, index.column() - 1,
+                          static_cast<ScenarioTable::Parameter>(index.row()), value.toDouble())) !=
+           PushOutcome::Refused;
 }
 
 int ScenarioParametersModel::rowCount(const QModelIndex& parent) const
