@@ -102,8 +102,8 @@ ScoreCardFrame::ScoreCardFrame(QWidget* parent) : QWidget(parent)
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->horizontalHeader()->setSortIndicatorShown(false);
     m_view->horizontalHeader()->setSectionsClickable(true);
-    m_view->setStyleSheet(
-        QStringLiteral("QTableView::item:selected { background: rgb(182, 202, 234); color: black; }"));
+    m_view->setStyleSheet(QStringLiteral(
+        "QTableView::item:selected { background: rgb(182, 202, 234); color: black; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
