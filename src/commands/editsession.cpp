@@ -29,12 +29,18 @@ void EditSession::save(const std::string& path)
     m_undoStack.setClean();
 }
 
-void EditSession::replaceProject(std::unique_ptr<Project> project)
+void EditSession::replaceProject(std::unique_ptr<Project> project, Saved saved)
 {
     m_undoStack.clear();
     m_selection.clear();
     m_project = std::move(project);
+    // Leaving the old project counts as reaching a clean state (whatever watches for unsaved work
+    // lets go of it) before the new one says whether it has any.
     m_undoStack.setClean();
+    if (saved == Saved::No) {
+        m_project->markAllDirty();
+        m_undoStack.resetClean();
+    }
     ProjectChange change;
     change.kind = ProjectChange::Kind::ProjectReplaced;
     m_notifier.announce(change);

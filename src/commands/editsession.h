@@ -42,8 +42,14 @@ public:
     /// working. Throws FileError and changes nothing when the file cannot be written.
     void save(const std::string& path);
 
+    /// Whether a project put in place is what its file holds, or work not yet saved (a state
+    /// recovered after a crash).
+    enum class Saved { Yes, No };
+
     /// Puts another project in place of this one, with an empty history and nothing selected.
-    void replaceProject(std::unique_ptr<Project> project);
+    /// With `Saved::No` it counts as changed until it is saved; undo never reaches a state that
+    /// counts as saved.
+    void replaceProject(std::unique_ptr<Project> project, Saved saved = Saved::Yes);
 
 signals:
     /// Whether there are unsaved changes, each time that changes.

@@ -518,5 +518,21 @@ TEST(Session, ReplacingTheProjectClearsTheHistoryAndTheSelection)
     EXPECT_EQ(replaced, 1);
 }
 
+TEST(Session, RecoveredWorkCountsAsUnsavedUntilSavedAndUndoNeverMakesItSaved)
+{
+    auto session = openExample("coastal-town.pathway");
+    test::TempDir dir;
+    session->replaceProject(Project::newProject(PathwayType::TimeBased), EditSession::Saved::No);
+    EXPECT_TRUE(session->isModified());
+    EXPECT_TRUE(session->project().isModified());
+    session->push(setFields(*session, "Current Situation", {{{ElementField::Dimmed, -1}, true}}));
+    session->undoStack().undo();
+    EXPECT_TRUE(session->isModified());
+    EXPECT_TRUE(session->project().isModified());
+    session->save(dir.file("recovered.pathway").string());
+    EXPECT_FALSE(session->isModified());
+    EXPECT_FALSE(session->project().isModified());
+}
+
 } // namespace
 } // namespace vantrel

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -69,6 +70,24 @@ QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString& text,
     return answer;
 }
 
+int FakeDialogs::choose(QWidget*, const QString& text, const QStringList& buttons,
+                        int defaultButton, int)
+{
+    m_messages << text;
+    if (m_choices.empty()) {
+        m_unexpected << QStringLiteral("question: ") + text;
+        return defaultButton;
+    }
+    const QString answer = m_choices.front();
+    m_choices.pop_front();
+    const auto chosen = buttons.indexOf(answer);
+    if (chosen < 0) {
+        m_unexpected << QStringLiteral("no answer \"%1\" to: %2").arg(answer, text);
+        return defaultButton;
+    }
+    return static_cast<int>(chosen);
+}
+
 int FakeDialogs::exec(QDialog& dialog)
 {
     dialog.setResult(QDialog::Rejected);
@@ -114,6 +133,8 @@ QStringList FakeDialogs::unexpected() const
         all << QStringLiteral("unused answer for ") + pending.first;
     for (std::size_t i = 0; i < m_answers.size(); ++i)
         all << QStringLiteral("unused answer to a question");
+    for (const QString& pending : m_choices)
+        all << QStringLiteral("unused answer ") + pending;
     return all;
 }
 
@@ -173,6 +194,20 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button)
                           file.isEmpty() ? button
                                          : QStringLiteral("Open ") + QFileInfo(file).fileName());
     return window.startUp(file) && dialogs->allAnswered();
+}
+
+QString isolateUserFolders()
+{
+    // Lives as long as the process: settings are written until the very end.
+    static QTemporaryDir home;
+    const QByteArray root = QFile::encodeName(home.path());
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QByteArray folder = root + '/' + QByteArray(name).toLower();
+        QDir().mkpath(QFile::decodeName(folder));
+        setenv(name, folder.constData(), 1);
+    }
+    return home.path();
 }
 
 void useOffscreenWithoutDisplay()

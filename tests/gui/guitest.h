@@ -25,9 +25,9 @@ namespace vantrel::test {
 
 /// Answers every dialog with what the test queued, at once and in order, without an event loop:
 /// file and colour dialogs (an empty queue cancels), questions (an empty queue answers with the
-/// default button and counts as unexpected) and the program's own modal dialogs (a queued
-/// handler acts on the dialog, usually clicking a button; none queued rejects it and counts as
-/// unexpected). Messages are recorded.
+/// default button and counts as unexpected, as does an answer the question does not offer) and the
+/// program's own modal dialogs (a queued handler acts on the dialog, usually clicking a button;
+/// none queued rejects it and counts as unexpected). Messages are recorded.
 class FakeDialogs : public DialogProvider {
 public:
     using DialogHandler = std::function<void(QDialog&)>;
@@ -39,6 +39,8 @@ public:
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
+               int escapeButton) override;
     int exec(QDialog& dialog) override;
     std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
                                    const QString& initial, int maxLength) override;
@@ -52,6 +54,8 @@ public:
     /// The next run of that dialog clicks the button with this text.
     void answerDialog(const QString& name, const QString& buttonText);
     void answerQuestion(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+    /// The next question with answers of the program's own words gets the one with this text.
+    void answerChoice(const QString& button) { m_choices.push_back(button); }
 
     /// Texts of the messages and questions shown, in order.
     const QStringList& messages() const { return m_messages; }
@@ -76,6 +80,7 @@ private:
     std::vector<FileDialogOptions> m_requests;
     std::deque<std::pair<QString, DialogHandler>> m_dialogs;
     std::deque<QMessageBox::StandardButton> m_answers;
+    std::deque<QString> m_choices;
     QStringList m_messages;
     QStringList m_unexpected;
     std::deque<QString> m_texts;
@@ -106,6 +111,12 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button 
 /// Pins the things a GUI test must not inherit from the machine: the locale.
 void pinEnvironment();
 
+/// Points the user's data and settings folders (where the program keeps recovery files, recent
+/// files and the window's geometry) at a fresh temporary folder for the rest of the process, so
+/// that no test reads or writes the user's own. Must run before the application object is
+/// created. Returns that folder.
+QString isolateUserFolders();
+
 /// Picks Qt's offscreen platform when there is no display (neither DISPLAY nor WAYLAND_DISPLAY)
 /// and no platform was chosen, so a GUI test program also runs on its own on a headless machine.
 /// Must run before the application object is created.
@@ -119,6 +130,7 @@ void useOffscreenWithoutDisplay();
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         vantrel::test::useOffscreenWithoutDisplay();                                               \
+        vantrel::test::isolateUserFolders();                                                       \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \

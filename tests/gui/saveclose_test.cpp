@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,26 +60,29 @@ private slots:
         m_dir.reset();
     }
 
-    void saveAsksEveryTimeAndReports()
+    void saveAsksOnlyForAProjectWithoutFileAndNotesItInTheStatusBar()
     {
         QVERIFY(
             startWindow(*m_window, {}, QStringLiteral("Start with empty Pathway (Time based)")));
         edit(*m_window);
         const QString path = m_dir->filePath(QStringLiteral("plan.pathway"));
         m_dialogs->answerSave(path);
-        m_dialogs->answerSave(path);
         triggerSave(*m_window);
+        edit(*m_window, "Later");
         triggerSave(*m_window);
         QVERIFY(m_dialogs->allAnswered());
-        QCOMPARE(m_dialogs->messages(), QStringList(2, path + QStringLiteral(" saved")));
-        QVERIFY(QFile::exists(path));
+        QCOMPARE(m_dialogs->requests().size(), std::size_t{1});
+        // A project never saved starts with an empty name.
+        QCOMPARE(m_dialogs->requests().at(0).selectedFile, QString());
+        QCOMPARE(m_dialogs->requests().at(0).defaultSuffix, QStringLiteral("pathway"));
+        QVERIFY(m_dialogs->messages().isEmpty());
+        QCOMPARE(m_window->statusBar()->currentMessage(), path + QStringLiteral(" saved"));
+        QCOMPARE(
+            Project::open(QFile::encodeName(path).toStdString())->elements().elements(0).caption(),
+            std::string("Later"));
         QVERIFY(!m_window->session()->isModified());
         QVERIFY(!m_window->project()->isModified());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel [%1]").arg(path));
-        // A project never saved starts with an empty name; afterwards the dialog shows its file.
-        QCOMPARE(m_dialogs->requests().at(0).selectedFile, QString());
-        QCOMPARE(m_dialogs->requests().at(1).selectedFile, path);
-        QCOMPARE(m_dialogs->requests().at(0).defaultSuffix, QStringLiteral("pathway"));
     }
 
     void saveCancelledChangesNothing()
@@ -89,6 +93,7 @@ private slots:
         triggerSave(*m_window);
         QVERIFY(m_window->session()->isModified());
         QVERIFY(m_dialogs->messages().isEmpty());
+        QVERIFY(m_window->statusBar()->currentMessage().isEmpty());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
     }
 

@@ -19,6 +19,7 @@
 int main(int argc, char** argv)
 {
     vantrel::test::useOffscreenWithoutDisplay();
+    vantrel::test::isolateUserFolders();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

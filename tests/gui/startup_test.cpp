@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -135,9 +136,10 @@ private slots:
         for (QToolButton* button : window.findChildren<QToolButton*>())
             if (button->defaultAction())
                 buttons << button;
-        // Save, export, undo, redo; add, delete, up, down, the screens and settings; timeframe,
-        // add and delete scenario; score up, score down and unsort; the four tweak buttons.
-        QCOMPARE(buttons.size(), 20);
+        // New, open, save, save as, export, undo, redo; add, delete, up, down, the screens and
+        // settings; timeframe, add and delete scenario; score up, score down and unsort; the four
+        // tweak buttons.
+        QCOMPARE(buttons.size(), 23);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
@@ -146,6 +148,9 @@ private slots:
             return window.findChild<QAction*>(QString::fromLatin1(action))->shortcut();
         };
         QCOMPARE(shortcut("saveAction"), QKeySequence(QKeySequence::Save));
+        QCOMPARE(shortcut("newAction"), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(shortcut("openAction"), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(shortcut("saveAsAction"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         QVERIFY(!shortcut("userExportAction").isEmpty());
         QCOMPARE(shortcut("undoAction"), QKeySequence(QKeySequence::Undo));
         QVERIFY(!shortcut("redoAction").isEmpty());
@@ -227,15 +232,24 @@ private slots:
                              [](QDialog& dialog) { pressReturn(dialog); });
         QVERIFY(window.startUp(path));
         QVERIFY(makeEdit(window, "Edited"));
-        // The save dialog returns the name it was given, as the user confirms it.
-        dialogs.answerSave(window.pathwayFileName());
+        // Saved straight to its own file.
         window.findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
         QVERIFY(dialogs.allAnswered());
-        QCOMPARE(dialogs.messages().size(), 1);
-        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral(" saved")));
+        QVERIFY(dialogs.requests().empty());
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(window.statusBar()->currentMessage().endsWith(QStringLiteral(" saved")));
         QVERIFY(!window.session()->isModified());
         QCOMPARE(Project::open(path.toStdString())->elements().elements(0).caption(),
                  std::string("Edited"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+
+        // Save As from the same name keeps the name's bytes too.
+        QVERIFY(makeEdit(window, "Again"));
+        dialogs.answerSave(window.pathwayFileName());
+        window.findChild<QAction*>(QStringLiteral("saveAsAction"))->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(Project::open(path.toStdString())->elements().elements(0).caption(),
+                 std::string("Again"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
     }
 

@@ -331,6 +331,15 @@ void Project::clearDirtyFlags()
     m_benefits.setIsDirty(false);
 }
 
+void Project::markAllDirty()
+{
+    m_elements.setIsDirty(true);
+    m_scenarios.setScenarioIsDirty(true);
+    m_graphicsSettingIsDirty = true;
+    m_actionGridIsDirty = true;
+    m_benefits.setIsDirty(true);
+}
+
 void Project::addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year)
 {
     checkCostColYear(year);

@@ -129,6 +129,9 @@ public:
     /// Whether any part has unsaved changes.
     bool isModified() const;
     void clearDirtyFlags();
+    /// Sets all five flags: for a project that differs from its file in parts unknown, such as
+    /// work recovered after a crash.
+    void markAllDirty();
 
     /// Throws EditRefused for the year -1, which the project file cannot keep.
     void addCalculatedCostCol(std::int32_t timeColumn, std::int32_t year);

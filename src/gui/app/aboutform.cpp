@@ -2,14 +2,22 @@
 #include "app/aboutform.h"
 
 #include "app/dialogprovider.h"
+#include "app/filestamp.h"
+#include "app/pathwayfiledialog.h"
+#include "app/recentfiles.h"
 #include "app/widgetsupport.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +36,28 @@ QPushButton* addButton(QVBoxLayout* column, const QString& caption, const char* 
     button->setAutoDefault(false);
     column->addWidget(button);
     return button;
+}
+
+QListWidget* addList(QVBoxLayout* column, const QString& caption, const char* name,
+                     QLabel** label = nullptr)
+{
+    auto* title = new QLabel(caption);
+    column->addWidget(title);
+    auto* list = new QListWidget;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setMaximumHeight(120);
+    title->setBuddy(list);
+    column->addWidget(list);
+    if (label)
+        *label = title;
+    return list;
+}
+
+/// When recovered work was written, in the user's own date and time format.
+QString writtenText(qint64 nanoseconds)
+{
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(nanoseconds / 1000000),
+                              QLocale::ShortFormat);
 }
 
 } // namespace
@@ -70,8 +100,14 @@ AboutForm::AboutForm(DialogProvider& dialogs, QWidget* parent)
     about->addWidget(picture);
     about->addWidget(title);
     about->addWidget(info);
+    about->addSpacing(8);
+    m_recoveryList = addList(about, QStringLiteral("&Unsaved work kept from an earlier session"),
+                             "recoveryList", &m_recoveryLabel);
+    m_recentList = addList(about, QStringLiteral("&Recent files"), "recentList");
     about->addStretch();
     about->addWidget(date);
+    m_recoveryLabel->hide();
+    m_recoveryList->hide();
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(buttons);
@@ -85,6 +121,100 @@ AboutForm::AboutForm(DialogProvider& dialogs, QWidget* parent)
             [this] { finish(OpenActions::NewConditionPathway); });
     connect(newTime, &QPushButton::clicked, this, [this] { finish(OpenActions::NewTimePathway); });
     connect(close, &QPushButton::clicked, this, [this] { finish(OpenActions::Close); });
+    connect(m_recentList, &QListWidget::itemActivated, this, &AboutForm::recentChosen);
+    connect(m_recoveryList, &QListWidget::itemActivated, this, &AboutForm::recoveryChosen);
+    m_recentList->installEventFilter(this);
+    m_recoveryList->installEventFilter(this);
+}
+
+bool AboutForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return on a list chooses its entry and nothing else: the dialog's default button must
+    // not act on the same key.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem()) {
+            emit list->itemActivated(list->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutForm::setRecentFiles(RecentFiles* recent)
+{
+    m_recent = recent;
+    fillRecentList();
+}
+
+void AboutForm::fillRecentList()
+{
+    m_recentList->clear();
+    if (!m_recent)
+        return;
+    const QList<QByteArray> paths = m_recent->paths();
+    for (const QByteArray& path : paths) {
+        auto* item = new QListWidgetItem(RecentFiles::displayText(path), m_recentList);
+        item->setData(Qt::UserRole, path);
+        if (!FileStamp::of(path).exists) {
+            // Still chosen like the others: choosing it takes it off the list.
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(QStringLiteral("Not found: %1")
+                                 .arg(QDir::toNativeSeparators(QFile::decodeName(path))));
+        } else {
+            item->setToolTip(QDir::toNativeSeparators(QFile::decodeName(path)));
+        }
+    }
+}
+
+void AboutForm::recentChosen(QListWidgetItem* item)
+{
+    if (!item || !m_recent)
+        return;
+    const QByteArray path = item->data(Qt::UserRole).toByteArray();
+    if (!FileStamp::of(path).exists) {
+        m_dialogs.message(this, MessageKind::Warning,
+                          QStringLiteral("%1 is no longer there. It is taken off the list of "
+                                         "recent files.")
+                              .arg(QDir::toNativeSeparators(QFile::decodeName(path))));
+        m_recent->remove(path);
+        fillRecentList();
+        return;
+    }
+    m_fileNameBytes = path;
+    m_fileName = QFile::decodeName(path);
+    finish(OpenActions::OpenPathway);
+}
+
+void AboutForm::setRecoveryEntries(std::vector<RecoveryEntry> entries)
+{
+    m_recovery = std::move(entries);
+    m_recoveryList->clear();
+    for (std::size_t i = 0; i < m_recovery.size(); ++i) {
+        const RecoveryEntry& entry = m_recovery[i];
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 \u2014 %2").arg(entry.displayName(), writtenText(entry.written)),
+            m_recoveryList);
+        item->setData(Qt::UserRole, static_cast<int>(i));
+        item->setToolTip(entry.projectFile.isEmpty()
+                             ? QDir::toNativeSeparators(entry.dataPath)
+                             : QDir::toNativeSeparators(QFile::decodeName(entry.projectFile)));
+    }
+    const bool any = !m_recovery.empty();
+    m_recoveryLabel->setVisible(any);
+    m_recoveryList->setVisible(any);
+}
+
+void AboutForm::recoveryChosen(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
+    if (index >= m_recovery.size())
+        return;
+    m_chosenRecovery = m_recovery[index];
+    finish(OpenActions::RestoreRecovery);
 }
 
 QString AboutForm::compileDate()
@@ -137,12 +267,7 @@ void AboutForm::openCommandLineFile()
 
 void AboutForm::openExistingFile()
 {
-    FileDialogOptions options;
-    options.caption = QStringLiteral("Open existing Pathway file");
-    options.filters = {{QStringLiteral("pathway files"), QStringLiteral("*.pathway")},
-                       {QStringLiteral("all files"), QStringLiteral("*")}};
-    options.defaultSuffix = QStringLiteral("pathway");
-    const auto choice = m_dialogs.openFile(this, options);
+    const auto choice = m_dialogs.openFile(this, pathwayOpenDialogOptions());
     if (!choice)
         return;
     m_fileName = choice->path;

@@ -42,15 +42,25 @@ CloseForm::CloseForm(DialogProvider& dialogs, QWidget* parent)
     layout->addWidget(m_reason);
     m_saveButton = addButton(layout, QStringLiteral("Save Pathway File"), "saveButton");
     QPushButton* saveAs = addButton(layout, QStringLiteral("Save Pathway As..."), "saveAsButton");
-    QPushButton* cancel = addButton(layout, QStringLiteral("Cancel exit"), "cancelExitButton");
-    QPushButton* exit = addButton(layout, QStringLiteral("Exit without save"), "exitButton");
+    m_cancelButton = addButton(layout, QString(), "cancelExitButton");
+    m_exitButton = addButton(layout, QString(), "exitButton");
     setMinimumWidth(320);
 
     connect(m_saveButton, &QPushButton::clicked, this, &CloseForm::saveToFile);
     connect(saveAs, &QPushButton::clicked, this, &CloseForm::saveAs);
-    connect(cancel, &QPushButton::clicked, this, &CloseForm::reject);
-    connect(exit, &QPushButton::clicked, this, &CloseForm::exitWithoutSave);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CloseForm::reject);
+    connect(m_exitButton, &QPushButton::clicked, this, &CloseForm::exitWithoutSave);
     setFileName({});
+    setPurpose(Purpose::Exit);
+}
+
+void CloseForm::setPurpose(Purpose purpose)
+{
+    m_purpose = purpose;
+    const bool exit = purpose == Purpose::Exit;
+    m_cancelButton->setText(exit ? QStringLiteral("Cancel exit") : QStringLiteral("Cancel"));
+    m_exitButton->setText(exit ? QStringLiteral("Exit without save")
+                               : QStringLiteral("Continue without save"));
 }
 
 void CloseForm::setFileName(const QString& fileName)
@@ -65,27 +75,34 @@ void CloseForm::setFileName(const QString& fileName)
 
 void CloseForm::saveToFile()
 {
-    if (!m_fileName.isEmpty())
-        saveAndClose(m_fileName);
+    if (!m_fileName.isEmpty() && m_saveToFile)
+        saveAndClose(m_saveToFile);
 }
 
 void CloseForm::saveAs()
 {
     const auto choice = m_dialogs.saveFile(this, pathwayFileDialogOptions({}));
-    if (choice)
-        saveAndClose(choice->path);
+    if (choice && m_saveAs)
+        saveAndClose([&] {
+            m_saveAs(choice->path);
+            return true;
+        });
 }
 
-void CloseForm::saveAndClose(const QString& path)
+void CloseForm::saveAndClose(const std::function<bool()>& save)
 {
-    if (m_save && runReportingErrors(m_dialogs, this, [&] { m_save(path); }))
+    bool saved = false;
+    if (runReportingErrors(m_dialogs, this, [&] { saved = save(); }) && saved)
         accept();
 }
 
 void CloseForm::exitWithoutSave()
 {
     const auto answer = m_dialogs.question(
-        this, QStringLiteral("File not saved. All edits will be lost. Continue to exit?"),
+        this,
+        m_purpose == Purpose::Exit
+            ? QStringLiteral("File not saved. All edits will be lost. Continue to exit?")
+            : QStringLiteral("File not saved. All edits will be lost. Continue?"),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
         accept();

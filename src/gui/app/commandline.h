@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -14,6 +15,9 @@ struct CommandLine {
     QByteArray file;
     /// Whether the cost-benefit analysis is offered from the start (--cost-analysis).
     bool costAnalysis = false;
+    /// Seconds between a change and the autosave that keeps it (--autosave-interval); none for
+    /// the program's own interval.
+    std::optional<int> autosaveInterval;
     /// Why the command line cannot be followed; empty when it can.
     std::string error;
 };

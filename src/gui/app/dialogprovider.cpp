@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace vantrel {
 
@@ -77,6 +78,24 @@ QMessageBox::StandardButton StandardDialogs::question(QWidget* parent, const QSt
                                                       QMessageBox::StandardButton defaultButton)
 {
     return QMessageBox::question(parent, QStringLiteral("Vantrel"), text, buttons, defaultButton);
+}
+
+int StandardDialogs::choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                            int defaultButton, int escapeButton)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vantrel"), text, QMessageBox::NoButton,
+                    parent);
+    QList<QAbstractButton*> added;
+    for (int i = 0; i < buttons.size(); ++i)
+        added << box.addButton(buttons.at(i), i == escapeButton ? QMessageBox::RejectRole
+                                                                : QMessageBox::AcceptRole);
+    if (defaultButton >= 0 && defaultButton < added.size())
+        box.setDefaultButton(static_cast<QPushButton*>(added.at(defaultButton)));
+    if (escapeButton >= 0 && escapeButton < added.size())
+        box.setEscapeButton(added.at(escapeButton));
+    box.exec();
+    const auto chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? static_cast<int>(chosen) : escapeButton;
 }
 
 int StandardDialogs::exec(QDialog& dialog)

@@ -56,6 +56,10 @@ public:
     virtual QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton) = 0;
+    /// A question whose answers are the program's own words (`buttons`, left to right); returns
+    /// the position of the one chosen. Return picks `defaultButton`, Escape `escapeButton`.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons,
+                       int defaultButton, int escapeButton) = 0;
     /// Runs one of the program's own modal dialogs; returns its result code.
     virtual int exec(QDialog& dialog) = 0;
     /// A one-line text asked for in a small dialog; nothing when the user cancels.
@@ -78,6 +82,8 @@ public:
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton,
+               int escapeButton) override;
     int exec(QDialog& dialog) override;
     std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& prompt,
                                    const QString& initial, int maxLength) override;

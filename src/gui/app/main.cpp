@@ -6,17 +6,21 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: vantrel [--cost-analysis] [FILE]\n\n"
+    "Usage: vantrel [--cost-analysis] [--autosave-interval SECONDS] [FILE]\n\n"
     "Opens the Vantrel window; with FILE, starts on that project (.pathway file).\n\n"
     "  --cost-analysis  Offers the cost-benefit analysis from the start: its screens, the\n"
     "                   cost columns and the economic parameters, as the window's\n"
     "                   \"Cost-benefit analysis\" button does.\n"
+    "  --autosave-interval SECONDS\n"
+    "                   Time between a change and the autosave that keeps it for\n"
+    "                   recovery after a crash (1 to 86400; 120 unless given).\n"
     "  -h, --help       Shows this text.\n"
     "  --version        Shows the version.\n"
     "  --               Ends the options: a FILE after it may start with \"-\".\n\n"
@@ -56,8 +60,10 @@ int main(int argc, char** argv)
 
     vantrel::MainWindow window;
     window.setCostsAnalysisVisible(commandLine.costAnalysis);
+    if (commandLine.autosaveInterval)
+        window.setAutosaveInterval(std::chrono::seconds(*commandLine.autosaveInterval));
     if (!window.startUp(commandLine.file))
         return 0;
-    window.showMaximized();
+    window.showWithSavedGeometry();
     return QApplication::exec();
 }

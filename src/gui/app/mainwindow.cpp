@@ -4,10 +4,10 @@
 #include "actions/actiongridframe.h"
 #include "actions/adddialogs.h"
 #include "app/aboutform.h"
+#include "app/autosave.h"
 #include "app/closeform.h"
 #include "app/dialogprovider.h"
 #include "app/elementcombobox.h"
-#include "app/pathwayfiledialog.h"
 #include "app/widgetsupport.h"
 #include "costs/benefitsframe.h"
 #include "costs/cbdetailframe.h"
@@ -39,9 +39,12 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 
@@ -106,6 +109,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_saveAction->setObjectName(QStringLiteral("saveAction"));
     m_saveAction->setShortcut(QKeySequence::Save);
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveProjectFile);
+    createFileActions();
 
     m_userExportAction =
         new QAction(themeIcon(QStringLiteral("document-export"), QStringLiteral("document-export")),
@@ -181,12 +185,16 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     connect(&stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoToolTips);
     connect(&m_session->notifier(), &Notifier::changed, this, &MainWindow::projectChanged);
     connect(&m_session->selection(), &Selection::changed, this, &MainWindow::selectionChanged);
+    m_autosave = new Autosave(*m_session, RecoveryStore(), this);
+    connect(m_autosave, &Autosave::writeFailed, this, [this](const QString& reason) {
+        statusBar()->showMessage(QStringLiteral("Autosave failed: ") + reason);
+    });
 
     for (QAction* action :
-         {m_saveAction, m_userExportAction, m_settingsAction, m_undoAction, m_redoAction,
-          m_addAction, m_deleteAction, m_upAction, m_downAction, m_toggleSplitScreenAction,
-          m_setBeginYearAction, m_addScenarioAction, m_deleteScenarioAction, m_addOneAction,
-          m_subtractOneAction, m_unsortScoreCardAction}) {
+         {m_newAction, m_openAction, m_saveAction, m_saveAsAction, m_userExportAction,
+          m_settingsAction, m_undoAction, m_redoAction, m_addAction, m_deleteAction, m_upAction,
+          m_downAction, m_toggleSplitScreenAction, m_setBeginYearAction, m_addScenarioAction,
+          m_deleteScenarioAction, m_addOneAction, m_subtractOneAction, m_unsortScoreCardAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -204,7 +212,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     // The dialogs live for the whole run.
     m_settingsForm = new SettingsForm(m_dialogs, this);
     m_closeForm = new CloseForm(m_dialogs, this);
-    m_closeForm->setSaveFunction([this](const QString& path) { savePathway(path); });
+    m_closeForm->setSaveFunctions([this] { return saveToOwnFile(m_closeForm); },
+                                  [this](const QString& path) { savePathway(path); });
     m_aboutForm = new AboutForm(m_dialogs, this);
     m_addChoiceForm = new AddActionChoiceForm(this);
     m_addActionForm = new AddActionForm(m_dialogs, this);
@@ -229,10 +238,15 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
 
     setScreenMode(ScreenMode::FullScreenGraph);
     resize(1280, 800);
+    setAcceptDrops(true);
+    restoreSplitters();
 }
 
 MainWindow::~MainWindow()
 {
+    // Before the session: its end is no saved state, and must not remove recovered work.
+    delete m_autosave;
+    m_autosave = nullptr;
     // The views and the chooser go only when the widget base is destroyed, after the session
     // and this object's own part: from here on they must not reach either.
     m_graphics->setSession(nullptr);
@@ -265,7 +279,14 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(24, 0, 0, 0);
     row->setSpacing(4);
+    row->addWidget(commandButton(m_newAction, top, ScreenButtonHeight, ScreenButtonHeight));
+    QToolButton* open = commandButton(m_openAction, top, ScreenButtonHeight, ScreenButtonHeight);
+    // The recent files hang on the open button.
+    open->setMenu(m_recentMenu);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
+    row->addWidget(open);
     row->addWidget(commandButton(m_saveAction, top, ScreenButtonHeight, ScreenButtonHeight));
+    row->addWidget(commandButton(m_saveAsAction, top, ScreenButtonHeight, ScreenButtonHeight));
     row->addWidget(commandButton(m_userExportAction, top, ScreenButtonHeight, ScreenButtonHeight));
     row->addWidget(commandButton(m_undoAction, top, ScreenButtonHeight, ScreenButtonHeight));
     row->addWidget(commandButton(m_redoAction, top, ScreenButtonHeight, ScreenButtonHeight));
@@ -450,6 +471,8 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
     m_aboutForm->setCommandLineFile(commandLineFile);
     for (;;) {
         m_aboutForm->setAction(OpenActions::Close);
+        m_aboutForm->setRecentFiles(&m_recentFiles);
+        m_aboutForm->setRecoveryEntries(m_autosave->store().offered());
         m_dialogs.exec(*m_aboutForm);
         switch (m_aboutForm->action()) {
         case OpenActions::Close:
@@ -462,27 +485,28 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
             return true;
         case OpenActions::OpenPathway: {
             const QByteArray fileName = m_aboutForm->fileNameBytes();
-            std::unique_ptr<Project> opened;
             // A file that fails to open leaves nothing behind; the user chooses again.
-            if (runReportingErrors(m_dialogs, m_aboutForm,
-                                   [&] { opened = Project::open(fileName.toStdString()); })) {
-                installProject(std::move(opened), fileName);
+            if (openProjectFile(fileName, m_aboutForm))
                 return true;
-            }
             if (fileName == commandLineFile)
                 m_aboutForm->commandLineFileFailed();
             break;
         }
+        case OpenActions::RestoreRecovery:
+            if (restoreFromStartDialog(m_aboutForm->chosenRecovery()))
+                return true;
+            break;
         }
     }
 }
 
-void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArray& fileName)
+void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArray& fileName,
+                                EditSession::Saved saved)
 {
     // The axis labels follow the user's regional settings.
     applyRegionalSettings(project->graphics());
     const std::vector<std::string> warnings = project->warnings();
-    m_session->replaceProject(std::move(project));
+    m_session->replaceProject(std::move(project), saved);
     m_started = true;
     m_graphics->setSession(m_session.get());
     m_actionGrid->setDecimalSeparator(m_session->project().graphics().decimalSeparator());
@@ -494,8 +518,12 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     m_costs->setSession(m_session.get(), &m_dialogs);
     m_benefits->setSession(m_session.get(), &m_dialogs);
     m_cbDetailFrame->setSession(m_session.get(), &m_dialogs);
-    if (!fileName.isEmpty())
-        setPathwayFileName(fileName);
+    setPathwayFileName(fileName);
+    m_diskStamp = FileStamp::of(fileName);
+    const QByteArray absolute = absoluteFilePath(fileName);
+    m_autosave->setProjectFile(absolute);
+    if (m_diskStamp.exists)
+        m_recentFiles.add(absolute);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==
                                         PathwayType::ConditionBased
                                     ? QStringLiteral("Condition Based")
@@ -514,6 +542,7 @@ void MainWindow::setScreenMode(ScreenMode mode)
 {
     if (mode == m_screenMode)
         return;
+    keepSplitTableShare();
     m_screenMode = mode;
 
     // The split screen shows the action table above the map; every other screen has each on
@@ -521,8 +550,10 @@ void MainWindow::setScreenMode(ScreenMode mode)
     if (mode == ScreenMode::SplitScreen) {
         m_splitPage->addWidget(m_actionGrid);
         m_splitPage->addWidget(m_graphics);
-        const int half = std::max(1, m_splitPage->height() / 2);
-        m_splitPage->setSizes({half, half});
+        const int height = std::max(2, m_splitPage->height());
+        const int table =
+            std::clamp(static_cast<int>(std::lround(height * m_splitTableShare)), 1, height - 1);
+        m_splitPage->setSizes({table, height - table});
     } else {
         if (m_graphics->parentWidget() != m_mapPage)
             m_mapPage->layout()->addWidget(m_graphics);
@@ -549,6 +580,16 @@ void MainWindow::setScreenMode(ScreenMode mode)
         m_pathwayView = mode;
     updateActions();
     pageShown(mode);
+}
+
+void MainWindow::keepSplitTableShare()
+{
+    // Where the user left the splitter is where it comes back.
+    if (m_screenMode != ScreenMode::SplitScreen)
+        return;
+    const QList<int> sizes = m_splitPage->sizes();
+    if (sizes.size() == 2 && sizes[0] + sizes[1] > 0)
+        m_splitTableShare = static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
 }
 
 void MainWindow::pageShown(ScreenMode mode)
@@ -1072,28 +1113,6 @@ void MainWindow::setPathwayFileName(const QByteArray& path)
     setWindowTitle(QStringLiteral("Vantrel [%1]").arg(toQString(shortened)));
 }
 
-void MainWindow::savePathway(const QString& fileName)
-{
-    if (m_started)
-        m_session->save(pathBytes(fileName).toStdString());
-}
-
-void MainWindow::saveProjectFile()
-{
-    if (!m_started)
-        return;
-    commitEdits();
-    const auto choice = m_dialogs.saveFile(this, pathwayFileDialogOptions(m_pathwayFileName));
-    if (!choice)
-        return;
-    const QByteArray path = pathBytes(choice->path);
-    if (!runReportingErrors(m_dialogs, this, [&] { m_session->save(path.toStdString()); }))
-        return;
-    setPathwayFileName(path);
-    m_dialogs.message(this, MessageKind::Information,
-                      QDir::toNativeSeparators(m_pathwayFileName) + QStringLiteral(" saved"));
-}
-
 void MainWindow::userExport()
 {
     // A value still being typed belongs in what is written.
@@ -1170,10 +1189,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // An edit still being typed counts as made: the question below must see it.
     commitEdits();
     m_closeForm->setFileName(m_pathwayFileName);
-    if (m_started && m_session->isModified() && m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
-        event->ignore();
-        return;
+    m_closeForm->setPurpose(CloseForm::Purpose::Exit);
+    if (m_started && m_session->isModified()) {
+        if (m_dialogs.exec(*m_closeForm) != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        // "Exit without save": the changes are thrown away, the recovery file with them.
+        if (m_session->isModified())
+            m_autosave->discard();
     }
+    storeWindowSettings();
     event->accept();
 }
 

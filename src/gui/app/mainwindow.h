@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/filestamp.h"
+#include "app/recentfiles.h"
 #include "app/screenmode.h"
+#include "editsession.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -14,6 +18,8 @@ class QAction;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -35,6 +41,7 @@ class ActionGridFrame;
 class AddActionChoiceForm;
 class AddActionForm;
 class AddCombinationForm;
+class Autosave;
 class CloseForm;
 class DialogProvider;
 class EditSession;
@@ -46,6 +53,7 @@ class BenefitsFrame;
 class CostsFrame;
 class ScoreCardFrame;
 class SettingsForm;
+struct RecoveryEntry;
 
 /// The program's window: the top bar with save, export and the screen buttons, the second bar
 /// with the screen's command buttons and the selection chooser, the views (one page per screen)
@@ -95,10 +103,30 @@ public:
     /// Folder the next export dialog opens in.
     QString exportDir() const { return m_exportDir; }
 
-    /// Writes the project to a file and marks it saved; throws FileError when it cannot.
+    /// Writes the project to a file, makes it the project's file and marks it saved; throws
+    /// FileError when it cannot.
     void savePathway(const QString& fileName);
-    /// The save command: asks for the file (always), saves and reports.
+    /// The save command: writes the project's own file, asking first when someone else changed
+    /// it on disk; a project never saved asks for a name. The note goes to the status bar.
     void saveProjectFile();
+    /// Saves under a name the user chooses.
+    void saveProjectFileAs();
+    /// Starts an empty project, after asking what becomes of unsaved changes.
+    void newProject();
+    /// Opens a project file the user chooses, after asking what becomes of unsaved changes.
+    void openProject();
+    /// Opens a project file (the bytes of its name), as dropping it on the window does: after
+    /// asking what becomes of unsaved changes, and offering work kept for it.
+    void openFile(const QByteArray& path);
+    /// Opens a file of the recent list; one that is gone is taken off the list, with a message.
+    void openRecentFile(const QByteArray& path);
+
+    /// Time between a change and the autosave that keeps it.
+    void setAutosaveInterval(std::chrono::milliseconds interval);
+    Autosave* autosave() const { return m_autosave; }
+    RecentFiles& recentFiles() { return m_recentFiles; }
+    /// Shows the window as it was left last time, maximised the first time.
+    void showWithSavedGeometry();
     /// The export command of the current screen.
     void userExport();
 
@@ -120,6 +148,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildTopBar(QVBoxLayout* layout);
@@ -128,11 +158,42 @@ private:
     void buildBottomBar(QVBoxLayout* layout);
     QPushButton* addScreenButton(QHBoxLayout* bar, const QString& caption, const char* name,
                                  ScreenMode mode, std::function<void()> onClick = {});
-    /// Sets up the window for the project chosen at start-up.
-    void installProject(std::unique_ptr<Project> project, const QByteArray& fileName);
+    /// Sets up the window for a project: one chosen at start-up, opened, new or recovered
+    /// (`Saved::No`, counting as changed).
+    void installProject(std::unique_ptr<Project> project, const QByteArray& fileName,
+                        EditSession::Saved saved = EditSession::Saved::Yes);
+
+    // The project files: opening, saving, recovery and the remembered settings
+    // (mainwindowfiles.cpp).
+    void createFileActions();
+    /// Asks, through the close dialog, what becomes of unsaved changes before the project goes;
+    /// false when the user stays with it.
+    bool mayLeaveProject();
+    /// Opens `path`, first offering work kept for it that is newer than the file. `parent` is
+    /// the window asking. Returns whether a project was put in place.
+    bool openProjectFile(const QByteArray& path, QWidget* parent, bool offerKeptWork = true);
+    enum class RecoveryAnswer { Restored, Discarded, Later, NotRestored };
+    /// Asks whether to restore, discard or keep for later the work of a recovery file.
+    RecoveryAnswer offerRecovery(const RecoveryEntry& entry, QWidget* parent);
+    /// The start dialog's choice of kept work; returns whether a project was put in place.
+    bool restoreFromStartDialog(const RecoveryEntry& entry);
+    /// Saves to the project's own file, or under a chosen name for a project that has none;
+    /// false when the user calls it off. Throws FileError.
+    bool saveToOwnFile(QWidget* parent);
+    /// Saves under a name the user chooses; false when cancelled. Throws FileError.
+    bool saveUnderChosenName(QWidget* parent);
+    /// Writes the project to `path` and makes it the project's file. Throws FileError.
+    void writeProjectFile(const QByteArray& path);
+    /// The project file in a drag, if it carries one.
+    static QByteArray droppedProjectFile(const QMimeData* data);
+    void fillRecentMenu();
+    void restoreSplitters();
+    void storeWindowSettings();
     /// The bytes of a path the user confirmed: the project's own when it is the one shown.
     QByteArray pathBytes(const QString& path) const;
     void pageShown(ScreenMode mode);
+    /// Notes the split screen's splitter position while it is shown.
+    void keepSplitTableShare();
     void selectionPicked();
     void selectionChanged();
     void projectChanged(const ProjectChange& change);
@@ -171,12 +232,22 @@ private:
     bool m_started = false;
     QString m_pathwayFileName;
     QByteArray m_pathwayFilePath;
+    /// The project file as last read or written here, to see whether someone else changed it.
+    FileStamp m_diskStamp;
+    Autosave* m_autosave = nullptr;
+    RecentFiles m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
+    /// The action table's share of the split screen's height.
+    double m_splitTableShare = 0.5;
     QString m_exportDir;
     ScreenMode m_screenMode = ScreenMode::FullScreenGrid;
     ScreenMode m_pathwayView = ScreenMode::FullScreenGrid;
     bool m_costsAnalysisVisible = false;
 
     QAction* m_saveAction = nullptr;
+    QAction* m_newAction = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
     QAction* m_userExportAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_undoAction = nullptr;

@@ -15,4 +15,15 @@ FileDialogOptions pathwayFileDialogOptions(const QString& selectedFile)
     return options;
 }
 
+FileDialogOptions pathwayOpenDialogOptions(const QString& directory)
+{
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Open existing Pathway file");
+    options.directory = directory;
+    options.filters = {{QStringLiteral("pathway files"), QStringLiteral("*.pathway")},
+                       {QStringLiteral("all files"), QStringLiteral("*")}};
+    options.defaultSuffix = QStringLiteral("pathway");
+    return options;
+}
+
 } // namespace vantrel

@@ -534,8 +534,11 @@ void CostsFrame::drawCostChart()
 {
     m_drawPending = false;
     m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes())
+    // A removed axis is handed back to the caller, not freed.
+    for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
     m_headerModel->refresh();
     if (!m_session) {
         m_chart->setTitle(QString::fromLatin1(cc::NoElementTitle));
