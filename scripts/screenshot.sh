@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the main window on the bundled condition-based example with one
-# pathway selected, so the handles, the highlighted chain and the properties show. Renders on
-# Qt's offscreen platform, so it needs no display. Usage: scripts/screenshot.sh [BUILD-FOLDER]
+# pathway selected, so the handles, the highlighted chain and the properties show; and the
+# pictures of every screen that docs/guide.md shows, in docs/guide/. Renders on Qt's offscreen
+# platform, so it needs no display. Usage: scripts/screenshot.sh [BUILD-FOLDER]
 #
 # The screenshot tool lives with the GUI tests, so the folder is configured with tests on and only
 # that tool is built. Without a folder it uses build-ci, the folder of scripts/test.sh, with the
@@ -18,6 +19,13 @@ else
 fi
 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" --target vantrel_screenshot -j "$(nproc 2>/dev/null || echo 2)"
-QT_QPA_PLATFORM=offscreen "$build/tests/gui/vantrel_screenshot" \
-  "$root/examples/coastal-town.pathway" "$root/docs/screenshot.png" "Dikes with floating homes"
-echo "Wrote $root/docs/screenshot.png"
+shot() {
+  QT_QPA_PLATFORM=offscreen "$build/tests/gui/vantrel_screenshot" \
+    "$root/examples/coastal-town.pathway" "$@"
+  echo "Wrote $1"
+}
+shot "$root/docs/screenshot.png" "Dikes with floating homes"
+mkdir -p "$root/docs/guide"
+for screen in map table split scenarios scorecard costs cbdetail benefits; do
+  shot "$root/docs/guide/$screen.png" "Dikes with floating homes" "$screen"
+done

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION "
-                               "[map|table|split|scenarios|scorecard|costs|benefits]]\n";
+                               "[map|table|split|scenarios|scorecard|costs|cbdetail|benefits]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -64,8 +64,15 @@ int main(int argc, char** argv)
             mode = vantrel::ScreenMode::ScoreScreen;
         else if (screen == QStringLiteral("costs"))
             mode = vantrel::ScreenMode::CostsScreen;
+        else if (screen == QStringLiteral("cbdetail"))
+            mode = vantrel::ScreenMode::CBDetailScreen;
         else if (screen == QStringLiteral("benefits"))
             mode = vantrel::ScreenMode::BenefitsScreen;
+        // The cost screens are offered once the cost-benefit analysis is switched on.
+        if (mode == vantrel::ScreenMode::CostsScreen ||
+            mode == vantrel::ScreenMode::CBDetailScreen ||
+            mode == vantrel::ScreenMode::BenefitsScreen)
+            window.setCostsAnalysisVisible(true);
         window.setScreenMode(mode);
     }
     QApplication::processEvents();
