@@ -29,6 +29,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section is \"$(field Section)\""
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+long=$(field Description | awk 'length > 79')
+[ -z "$long" ] || fail "Description lines longer than 79 characters: $long"
 depends=$(field Depends)
 depend_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # From dpkg-shlibdeps: the C library and Qt's libraries, each with a version; the windowing
@@ -42,7 +44,8 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | LC_ALL=C sort >"$work/c
 for f in usr/bin/vantrel usr/bin/vantrel-cli usr/share/applications/vantrel.desktop \
   usr/share/mime/packages/vantrel.xml usr/share/icons/hicolor/scalable/apps/vantrel.svg \
   usr/share/icons/hicolor/48x48/apps/vantrel.png usr/share/man/man1/vantrel.1.gz \
-  usr/share/man/man1/vantrel-cli.1.gz usr/share/doc/vantrel/copyright; do
+  usr/share/man/man1/vantrel-cli.1.gz usr/share/doc/vantrel/copyright \
+  usr/share/doc/vantrel/changelog.Debian.gz; do
   grep -qx "\./$f" "$work/contents" || fail "the package lacks /$f"
 done
 
