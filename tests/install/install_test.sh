@@ -22,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 # A DESTDIR from the caller's environment would send the files elsewhere.
-env -u DESTDIR cmake --install "$build" --prefix "$prefix" >"$work/install.log" \
+env -u DESTDIR "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" \
   || { cat "$work/install.log" >&2; echo "FAIL: cmake --install failed" >&2; exit 1; }
 
 # Exactly these files, so that a stray install rule (a test program, a static library) shows.

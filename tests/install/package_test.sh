@@ -7,12 +7,12 @@
 set -euo pipefail
 build=$1 version=$2
 
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in "${CPACK:-cpack}" dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+"${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
 debs=("$work"/out/vantrel_*.deb)
 [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no vantrel_*.deb" >&2; ls "$work/out" >&2; exit 1; }
