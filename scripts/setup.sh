@@ -11,6 +11,9 @@ packages=(
   libemf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core locales-all
+  # Installing and packaging: the desktop entry, file type and manual page checks, and the
+  # dependencies of the Debian package (dpkg-shlibdeps).
+  desktop-file-utils shared-mime-info libxml2-utils groff-base gzip dpkg-dev
 )
 
 missing=()
