@@ -27,6 +27,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLegendMarker>
@@ -374,6 +375,15 @@ CostsFrame::CostsFrame(QWidget* parent) : QWidget(parent)
     m_chart->setBackgroundBrush(Qt::white);
     m_chart->legend()->setVisible(true);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // A one-line credit at the foot of the chart, as on the map; it goes into every export.
+    auto* credit = new QGraphicsSimpleTextItem(QStringLiteral("Drawn with Vantrel"), m_chart);
+    QFont creditFont = credit->font();
+    creditFont.setPointSize(7);
+    credit->setFont(creditFont);
+    credit->setBrush(Qt::darkGray);
+    connect(m_chart, &QChart::geometryChanged, this, [this, credit] {
+        credit->setPos(16, m_chart->size().height() - credit->boundingRect().height() - 14);
+    });
     m_chartView = new QChartView(m_chart);
     m_chartView->setObjectName(QStringLiteral("costChartView"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
