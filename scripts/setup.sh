@@ -11,6 +11,7 @@ packages=(
   libemf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core locales-all
+  poppler-utils
 )
 
 missing=()

@@ -29,7 +29,10 @@ QFont mapFont(int points)
     QFont font(mapFontFamily());
     font.setPixelSize(mapFontPixelSize(points));
     font.setKerning(false);
-    font.setStyleHint(QFont::SansSerif);
+    // No ligatures where a script does without them: "ff" stays two letters, so a caption
+    // copied or searched in a PDF or SVG is the caption typed, and every surface measures the
+    // same glyphs. Scripts that need shaping keep it.
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     return font;
 }
 

@@ -1135,19 +1135,31 @@ void MainWindow::userExportSplitScreen()
     options.filters = {{QStringLiteral("png file"), QStringLiteral("*.png")},
                        {QStringLiteral("emf file"), QStringLiteral("*.emf")},
                        {QStringLiteral("svg file"), QStringLiteral("*.svg")},
+                       {QStringLiteral("pdf file"), QStringLiteral("*.pdf")},
                        {QStringLiteral("csv file"), QStringLiteral("*.csv")}};
-    const auto target =
-        askExportFile(m_dialogs, this, m_exportDir, options, {".png", ".emf", ".svg", ".csv"});
+    const auto target = askExportFile(m_dialogs, this, m_exportDir, options,
+                                      {".png", ".emf", ".svg", ".pdf", ".csv"});
     if (!target)
         return;
-    constexpr int CsvFormat = 3;
-    runReportingErrors(m_dialogs, this, [&] {
-        if (target->format == CsvFormat)
+    // The pictures are the map's, in PictureFormat's order; the grid goes out as CSV.
+    constexpr int CsvFormat = static_cast<int>(PictureFormat::Pdf) + 1;
+    if (target->format == CsvFormat) {
+        runReportingErrors(m_dialogs, this, [&] {
             saveBytes(QFile::encodeName(target->path).toStdString(),
                       [this] { return m_actionGrid->csvBytes(); });
-        else
-            m_graphics->savePicture(target->path, static_cast<PictureFormat>(target->format));
-    });
+        });
+        return;
+    }
+    const auto format = static_cast<PictureFormat>(target->format);
+    int scale = 1;
+    if (format == PictureFormat::Png) {
+        const auto chosen = m_graphics->askPngScale();
+        if (!chosen)
+            return;
+        scale = *chosen;
+    }
+    runReportingErrors(m_dialogs, this,
+                       [&] { m_graphics->savePicture(target->path, format, scale); });
 }
 
 void MainWindow::scoreAddOne()
