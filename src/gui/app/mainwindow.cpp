@@ -17,6 +17,7 @@
 #include "edittext.h"
 #include "elementcommands.h"
 #include "map/graphicsframe.h"
+#include "map/palette.h"
 #include "map/settingsform.h"
 #include "mapexport.h"
 #include "project/filenames.h"
@@ -873,13 +874,19 @@ void MainWindow::addElement()
             },
             text);
     } else {
-        // A new action gets a random colour the user can change: each channel 0 to 254.
-        std::uniform_int_distribution<int> channel(0, 254);
-        const int r = channel(m_random);
-        const int g = channel(m_random);
-        const int b = channel(m_random);
-        m_addActionForm->setUp(list, QStringLiteral("NewAction"), rgb(r, g, b),
-                               m_costsAnalysisVisible);
+        // A new action is offered the first colour-blind-safe colour still free, and a random
+        // one (each channel 0 to 254) once all are taken; the user can change it either way.
+        Color color = 0;
+        if (const auto free = firstUnusedPaletteColor(list)) {
+            color = *free;
+        } else {
+            std::uniform_int_distribution<int> channel(0, 254);
+            const int r = channel(m_random);
+            const int g = channel(m_random);
+            const int b = channel(m_random);
+            color = rgb(r, g, b);
+        }
+        m_addActionForm->setUp(list, QStringLiteral("NewAction"), color, m_costsAnalysisVisible);
         if (m_dialogs.exec(*m_addActionForm) != QDialog::Accepted)
             return;
         addelement::NewAction action = m_addActionForm->newAction();
