@@ -29,10 +29,11 @@ QFont mapFont(int points)
     QFont font(mapFontFamily());
     font.setPixelSize(mapFontPixelSize(points));
     font.setKerning(false);
-    // No ligatures where a script does without them: "ff" stays two letters, so a caption
-    // copied or searched in a PDF or SVG is the caption typed, and every surface measures the
-    // same glyphs. Scripts that need shaping keep it.
-    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    font.setStyleHint(QFont::SansSerif);
+    // Latin text is set without ligatures ("ff" stays two letters), so that a caption copied or
+    // searched in a PDF is the caption typed. Qt forms none in a font whose letter spacing is
+    // set; 100 % leaves the spacing as it is, and scripts that need shaping (Arabic) keep it.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     return font;
 }
 
