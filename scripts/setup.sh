@@ -14,6 +14,8 @@ packages=(
   # Installing and packaging: the desktop entry, file type and manual page checks, and the
   # dependencies of the Debian package (dpkg-shlibdeps).
   desktop-file-utils shared-mime-info libxml2-utils groff-base gzip dpkg-dev
+  # Reading exported PDFs back in the tests.
+  poppler-utils
 )
 
 missing=()

@@ -304,10 +304,12 @@ const std::vector<Command>& commands()
          "Saves an empty project of that type as the program starts it; --begin-year replaces\n"
          "      the current year of a condition-based project and must lie before its end year.",
          runNew},
-        {"render", "FILE --out PATH [--series K] [--highlight ID]",
-         "Draws the pathway map of FILE as an image, PNG, EMF or SVG by the extension of PATH;\n"
-         "      --series picks the tipping-time column of a time-based project (0-based),\n"
-         "      --highlight the element whose pathway is highlighted. Needs no display.",
+        {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N]",
+         "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF by the extension of\n"
+         "      PATH; --series picks the tipping-time column of a time-based project (0-based),\n"
+         "      --highlight the element whose pathway is highlighted, --scale draws a PNG N\n"
+         "      times the size of the drawing area (1 to 8), for print. SVG, EMF and PDF keep\n"
+         "      lines and text as such. Needs no display.",
          runRender},
         {"export", "table|scenarios|scorecard FILE --out PATH",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
@@ -315,7 +317,7 @@ const std::vector<Command>& commands()
          "      first, every column including the costs and calculated costs, numbers with \".\".\n"
          "      scenarios: the yearly values of every scenario, then their economic parameters.\n"
          "      scorecard: the scorecard in list order, as CSV or, by the extension of PATH, as a\n"
-         "      PNG, EMF or SVG picture of the card.",
+         "      PNG, EMF, SVG or PDF picture of the card.",
          runExport},
     };
     return table;

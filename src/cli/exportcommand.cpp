@@ -49,10 +49,11 @@ void checkScoreCardName(const std::string& outPath)
 {
     if (!isCsvName(outPath) && !pictureFormatOf(outPath))
         throw UsageError("Cannot tell the format of \"" + outPath +
-                         "\": the name must end in .csv, .png, .emf or .svg.");
+                         "\": the name must end in .csv, .png, .emf, .svg or .pdf.");
 }
 
-/// The scorecard's export: the card as CSV, or as a PNG, EMF or SVG picture, by the extension.
+/// The scorecard's export: the card as CSV, or as a PNG, EMF, SVG or PDF picture, by the
+/// extension.
 std::string scoreCard(const Project& project, const std::string& outPath)
 {
     if (isCsvName(outPath))

@@ -14,10 +14,6 @@
 
 namespace vantrel::cli {
 
-namespace {
-
-} // namespace
-
 std::optional<PictureFormat> pictureFormatOf(const std::string& path)
 {
     const auto dot = path.find_last_of('.');
@@ -34,6 +30,8 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& path)
         return PictureFormat::Emf;
     if (ext == "svg")
         return PictureFormat::Svg;
+    if (ext == "pdf")
+        return PictureFormat::Pdf;
     return std::nullopt;
 }
 
@@ -65,17 +63,30 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     std::string outPath;
     std::string seriesText;
     std::string highlightText;
+    std::string scaleText;
     if (!takeOption(args, "--out", outPath))
         throw UsageError("--out PATH is needed.");
     const bool hasSeries = takeOption(args, "--series", seriesText);
     const bool hasHighlight = takeOption(args, "--highlight", highlightText);
+    const bool hasScale = takeOption(args, "--scale", scaleText);
     expectArgumentCount(args, 1, 1);
+    refuseToOverwrite(args[0], outPath);
     const auto format = pictureFormatOf(outPath);
     if (!format)
         throw UsageError("Cannot tell the image format of \"" + outPath +
-                         "\": the name must end in .png, .emf or .svg.");
+                         "\": the name must end in .png, .emf, .svg or .pdf.");
     const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
     const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
+    int scale = 1;
+    if (hasScale) {
+        if (*format != PictureFormat::Png)
+            throw UsageError("--scale applies to PNG images only: EMF, SVG and PDF are drawn "
+                             "in lines and text, sharp at any size.");
+        scale = parseIntegerArgument(scaleText, "--scale");
+        if (scale < 1 || scale > MaxPngScale)
+            throw UsageError("--scale " + scaleText + " is out of range: use a whole number " +
+                             "from 1 to " + std::to_string(MaxPngScale) + ".");
+    }
 
     const auto project = openProject(args[0]);
     const ElementsList& list = project->elements();
@@ -97,17 +108,7 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    switch (*format) {
-    case PictureFormat::Png:
-        saveMapPng(*project, outPath, series, highlightIndex);
-        break;
-    case PictureFormat::Emf:
-        saveMapEmf(*project, outPath, series, highlightIndex);
-        break;
-    case PictureFormat::Svg:
-        saveMapSvg(*project, outPath, series, highlightIndex);
-        break;
-    }
+    saveMap(*project, outPath, *format, series, highlightIndex, scale);
     return 0;
 }
 

@@ -10,8 +10,9 @@
 
 namespace vantrel::cli {
 
-/// vantrel-cli render FILE --out PATH [--series K] [--highlight ID]: writes the pathway map of
-/// FILE as a PNG, EMF or SVG image, chosen by the extension of PATH.
+/// vantrel-cli render FILE --out PATH [--series K] [--highlight ID] [--scale N]: writes the
+/// pathway map of FILE as a PNG, EMF, SVG or PDF picture, chosen by the extension of PATH; a PNG
+/// N times the size of the drawing area.
 int runRender(const std::vector<std::string>& args, std::ostream& out);
 
 /// The picture format a file name asks for by its extension, in any letter case; none for

@@ -8,8 +8,9 @@ namespace vantrel {
 
 namespace {
 
-/// Checks the drawing area before anything is allocated for it.
-QSize drawingArea(const PathwayGraphics& g, bool raster)
+/// Checks the drawing area, and for a PNG the image `scale` times its size, before anything is
+/// allocated for it.
+QSize drawingArea(const PathwayGraphics& g, bool raster, int scale = 1)
 {
     const int w = g.drawingAreaWidth();
     const int h = g.drawingAreaHeight();
@@ -21,12 +22,23 @@ QSize drawingArea(const PathwayGraphics& g, bool raster)
         throw MapSizeError(size + "is larger than Vantrel can write: at most " +
                            std::to_string(MaxExportSide) +
                            " pixels a side. Make the graph smaller in the map settings.");
-    if (raster && std::int64_t{w} * h > MaxImagePixels)
-        throw MapSizeError(size + "is larger than a PNG image Vantrel can write: at most " +
+    if (!raster)
+        return {w, h};
+    checkPngScale(scale);
+    const std::int64_t sw = std::int64_t{w} * scale;
+    const std::int64_t sh = std::int64_t{h} * scale;
+    const auto image = scale == 1 ? size
+                                  : size + "at scale " + std::to_string(scale) + " makes " +
+                                        std::to_string(sw) + " x " + std::to_string(sh) +
+                                        " pixels, which ";
+    const auto smaller = scale == 1 ? std::string("Make the graph smaller in the map settings")
+                                    : std::string("Choose a smaller scale");
+    if (sw > MaxExportSide || sh > MaxExportSide || sw * sh > MaxImagePixels)
+        throw MapSizeError(image + "is larger than a PNG image Vantrel can write: at most " +
                            std::to_string(MaxImagePixels) +
-                           " pixels in all, such as 8192 x 8192. "
-                           "Make the graph smaller in the map settings, or export it as SVG or "
-                           "EMF, which have no such limit below " +
+                           " pixels in all, such as 8192 x 8192. " + smaller +
+                           ", or export it as SVG, EMF or PDF, which have no such limit "
+                           "below " +
                            std::to_string(MaxExportSide) + " pixels a side.");
     return {w, h};
 }
@@ -52,42 +64,24 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
     graphics.setDecimalSeparator(separator);
 }
 
-QImage renderMapImage(const Project& project, int series, int highlightIndex)
+QImage renderMapImage(const Project& project, int series, int highlightIndex, int scale)
 {
-    return paintImage(drawingArea(project.graphics(), true),
-                      mapPainting(project, series, highlightIndex));
+    return paintImage(drawingArea(project.graphics(), true, scale),
+                      mapPainting(project, series, highlightIndex), scale);
 }
 
-std::string mapPngBytes(const Project& project, int series, int highlightIndex)
+std::string mapBytes(const Project& project, PictureFormat format, int series, int highlightIndex,
+                     int scale)
 {
-    return pngBytes(renderMapImage(project, series, highlightIndex));
+    const bool raster = format == PictureFormat::Png;
+    return pictureBytes(format, drawingArea(project.graphics(), raster, scale),
+                        mapPainting(project, series, highlightIndex), MapTitle, scale);
 }
 
-std::string mapEmfBytes(const Project& project, int series, int highlightIndex)
+void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
+             int highlightIndex, int scale)
 {
-    return pictureBytes(PictureFormat::Emf, drawingArea(project.graphics(), false),
-                        mapPainting(project, series, highlightIndex), MapTitle);
-}
-
-std::string mapSvgBytes(const Project& project, int series, int highlightIndex)
-{
-    return pictureBytes(PictureFormat::Svg, drawingArea(project.graphics(), false),
-                        mapPainting(project, series, highlightIndex), MapTitle);
-}
-
-void saveMapPng(const Project& project, const std::string& path, int series, int highlightIndex)
-{
-    saveBytes(path, [&] { return mapPngBytes(project, series, highlightIndex); });
-}
-
-void saveMapEmf(const Project& project, const std::string& path, int series, int highlightIndex)
-{
-    saveBytes(path, [&] { return mapEmfBytes(project, series, highlightIndex); });
-}
-
-void saveMapSvg(const Project& project, const std::string& path, int series, int highlightIndex)
-{
-    saveBytes(path, [&] { return mapSvgBytes(project, series, highlightIndex); });
+    saveBytes(path, [&] { return mapBytes(project, format, series, highlightIndex, scale); });
 }
 
 } // namespace vantrel

@@ -28,20 +28,20 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale = QL
 // separator included), tipping-time column `series` (time-based projects) and the chain of the
 // element at list position `highlightIndex` (-1 for none). They need a QGuiApplication.
 
-/// The map as an image of DrawingAreaWidth x DrawingAreaHeight pixels on white, 96 DPI.
-/// Throws MapSizeError for a drawing area that cannot be rendered.
-QImage renderMapImage(const Project& project, int series, int highlightIndex);
+/// The map as an image of DrawingAreaWidth x DrawingAreaHeight pixels on white, 96 DPI, or
+/// `scale` times that size for print (1 to MaxPngScale; see paintImage). Throws MapSizeError
+/// for a drawing area that cannot be rendered, the scaled image included.
+QImage renderMapImage(const Project& project, int series, int highlightIndex, int scale = 1);
 
-/// Write the map to `path` as PNG, EMF (the frame is the drawing area, no background) or SVG.
-/// The file is written in full to a temporary file first, so a failed export never harms an
-/// existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
-void saveMapPng(const Project& project, const std::string& path, int series, int highlightIndex);
-void saveMapEmf(const Project& project, const std::string& path, int series, int highlightIndex);
-void saveMapSvg(const Project& project, const std::string& path, int series, int highlightIndex);
+/// The map as a file: PNG (`scale` as for renderMapImage), EMF (the frame is the drawing area, no
+/// background), SVG or PDF (a page the size of the drawing area, texts kept as text). Vector
+/// formats take a scale of 1 only.
+std::string mapBytes(const Project& project, PictureFormat format, int series, int highlightIndex,
+                     int scale = 1);
 
-/// The bytes of those files, for callers that store them elsewhere.
-std::string mapPngBytes(const Project& project, int series, int highlightIndex);
-std::string mapEmfBytes(const Project& project, int series, int highlightIndex);
-std::string mapSvgBytes(const Project& project, int series, int highlightIndex);
+/// Writes those bytes to `path`, in full to a temporary file first, so a failed export never
+/// harms an existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
+void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
+             int highlightIndex, int scale = 1);
 
 } // namespace vantrel

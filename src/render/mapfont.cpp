@@ -30,6 +30,10 @@ QFont mapFont(int points)
     font.setPixelSize(mapFontPixelSize(points));
     font.setKerning(false);
     font.setStyleHint(QFont::SansSerif);
+    // Latin text is set without ligatures ("ff" stays two letters), so that a caption copied or
+    // searched in a PDF is the caption typed. Qt forms none in a font whose letter spacing is
+    // set; 100 % leaves the spacing as it is, and scripts that need shaping (Arabic) keep it.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     return font;
 }
 

@@ -23,7 +23,8 @@ QString mapFontFamily();
 int mapFontPixelSize(int points);
 
 /// The font of map texts of `points` points. Kerning is off so that a text's glyphs stand
-/// where the sum of their advances puts them, which the EMF surface writes out explicitly.
+/// where the sum of their advances puts them, which the EMF surface writes out explicitly, and
+/// so are ligatures, so that every letter of a text is a glyph of its own.
 QFont mapFont(int points);
 
 /// Width and height of a text in a map font: what every surface reports as its extent.

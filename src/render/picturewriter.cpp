@@ -8,8 +8,12 @@
 #include "xml/xmldocument.h"
 
 #include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cmath>
 
 namespace vantrel {
 
@@ -28,25 +32,52 @@ QtPainting onPainter(const Painting& paint)
 
 } // namespace
 
-QImage paintImage(QSize size, const QtPainting& paint)
+void checkPngScale(int scale)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (scale < 1 || scale > MaxPngScale)
+        throw PictureSizeError("The scale " + std::to_string(scale) +
+                               " is not one a PNG can be drawn at: use a whole number from 1 to " +
+                               std::to_string(MaxPngScale) + ".");
+}
+
+int largestPngScale(QSize size)
+{
+    if (size.width() < 1 || size.height() < 1)
+        return 1;
+    int scale = MaxPngScale;
+    while (scale > 1) {
+        const std::int64_t w = std::int64_t{size.width()} * scale;
+        const std::int64_t h = std::int64_t{size.height()} * scale;
+        if (w <= MaxExportSide && h <= MaxExportSide && w * h <= MaxImagePixels)
+            break;
+        --scale;
+    }
+    return scale;
+}
+
+QImage paintImage(QSize size, const QtPainting& paint, int scale)
+{
+    checkPngScale(scale);
+    const QSize pixels = size * scale;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw PictureSizeError("There is not enough memory for an image of " +
-                               std::to_string(size.width()) + " x " +
-                               std::to_string(size.height()) + " pixels.");
-    image.setDotsPerMeterX(qRound(DotsPerMetre));
-    image.setDotsPerMeterY(qRound(DotsPerMetre));
+                               std::to_string(pixels.width()) + " x " +
+                               std::to_string(pixels.height()) + " pixels.");
+    // A larger image of the same picture is a finer one: it keeps its printed size.
+    image.setDotsPerMeterX(qRound(DotsPerMetre * scale));
+    image.setDotsPerMeterY(qRound(DotsPerMetre * scale));
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     paint(painter);
     painter.end();
     return image;
 }
 
-QImage paintImage(QSize size, const Painting& paint)
+QImage paintImage(QSize size, const Painting& paint, int scale)
 {
-    return paintImage(size, onPainter(paint));
+    return paintImage(size, onPainter(paint), scale);
 }
 
 std::string svgDocument(QSize size, const QString& title, const QtPainting& paint)
@@ -69,6 +100,31 @@ std::string svgDocument(QSize size, const QString& title, const QtPainting& pain
     return data.toStdString();
 }
 
+std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Vantrel"));
+    // A PDF page measures whole points; rounding up keeps the whole picture on it.
+    const QSize points(static_cast<int>(std::ceil(size.width() * 72.0 / MapDpi)),
+                       static_cast<int>(std::ceil(size.height() * 72.0 / MapDpi)));
+    const QPageSize page(points, QString(), QPageSize::ExactMatch);
+    if (!writer.setPageLayout(
+            QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)))
+        throw std::runtime_error("The PDF page could not be set to the picture's size.");
+    // One unit of the painter is one pixel of the picture, as on screen.
+    writer.setResolution(MapDpi);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw std::runtime_error("The PDF document could not be started.");
+    paint(painter);
+    painter.end();
+    return data.toStdString();
+}
+
 std::string pngBytes(const QImage& image)
 {
     QByteArray data;
@@ -80,11 +136,14 @@ std::string pngBytes(const QImage& image)
 }
 
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
-                         const QString& title)
+                         const QString& title, int scale)
 {
+    if (format != PictureFormat::Png && scale != 1)
+        throw PictureSizeError("A scale applies to PNG pictures only: vector pictures print "
+                               "sharp at any size.");
     switch (format) {
     case PictureFormat::Png:
-        return pngBytes(paintImage(size, paint));
+        return pngBytes(paintImage(size, paint, scale));
     case PictureFormat::Emf: {
         EmfSurface surface(size.width(), size.height());
         paint(surface);
@@ -92,6 +151,8 @@ std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint
     }
     case PictureFormat::Svg:
         return svgDocument(size, title, onPainter(paint));
+    case PictureFormat::Pdf:
+        return pdfDocument(size, title, onPainter(paint));
     }
     return {};
 }

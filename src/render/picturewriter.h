@@ -26,7 +26,17 @@ public:
 };
 
 /// The file formats a picture is exported in, in the order the export dialogs offer them.
-enum class PictureFormat { Png, Emf, Svg };
+enum class PictureFormat { Png, Emf, Svg, Pdf };
+
+/// A PNG for print is drawn at a whole multiple of its size on screen, up to this many times.
+constexpr int MaxPngScale = 8;
+
+/// Throws PictureSizeError unless `scale` is a multiple a PNG can be drawn at (1 to MaxPngScale).
+void checkPngScale(int scale);
+
+/// The largest scale, up to MaxPngScale, at which a picture of `size` pixels stays within the
+/// PNG limits (MaxExportSide a side, MaxImagePixels in all); 1 when none does.
+int largestPngScale(QSize size);
 
 /// Paints a picture onto any surface; its coordinates are pixels from the top left.
 using Painting = std::function<void(Surface&)>;
@@ -34,18 +44,26 @@ using Painting = std::function<void(Surface&)>;
 /// Paints straight on a QPainter, for pictures Qt draws itself (charts).
 using QtPainting = std::function<void(QPainter&)>;
 
-/// A picture of `size` pixels painted on white at 96 DPI. Throws PictureSizeError when there
-/// is not memory enough for it.
-QImage paintImage(QSize size, const Painting& paint);
-QImage paintImage(QSize size, const QtPainting& paint);
+/// A picture of `size` pixels painted on white at 96 DPI, or `scale` times as large with the
+/// painting scaled alike and the resolution raised to match, so that it prints at the same size
+/// with finer detail. The caller checks the scale and the scaled size. Throws PictureSizeError
+/// when there is not memory enough for it.
+QImage paintImage(QSize size, const Painting& paint, int scale = 1);
+QImage paintImage(QSize size, const QtPainting& paint, int scale = 1);
 
 /// An SVG document of `size` pixels with `title` as its title.
 std::string svgDocument(QSize size, const QString& title, const QtPainting& paint);
 
-/// The bytes of a picture in a format: PNG on white; EMF framed to the size, without a
-/// background; SVG with `title` as its title.
+/// A one-page PDF document whose page is the picture: `size` pixels at 96 DPI in points (rounded
+/// up to whole points), without margins, with `title` as its title. Lines and shapes stay
+/// vector paths, and texts stay text in embedded fonts, so they can be searched and copied.
+std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint);
+
+/// The bytes of a picture in a format: PNG on white, `scale` times its size (see paintImage);
+/// EMF framed to the size, without a background; SVG and PDF with `title` as their title.
+/// Vector formats have no pixels to multiply: they take a scale of 1 only.
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
-                         const QString& title);
+                         const QString& title, int scale = 1);
 std::string pngBytes(const QImage& image);
 
 /// Runs `produce` and writes its bytes to `path`, in full to a temporary file first, so a

@@ -19,7 +19,7 @@ QSize cardSize(const scorecard::ScoreCard& card, const ScoreCardLayout& layout, 
     if (raster && std::int64_t{size.width} * size.height > MaxImagePixels)
         throw PictureSizeError(text + "is larger than a PNG image Vantrel can write: at most " +
                                std::to_string(MaxImagePixels) +
-                               " pixels in all. Export it as SVG or EMF instead.");
+                               " pixels in all. Export it as SVG, EMF or PDF instead.");
     return {size.width, size.height};
 }
 

@@ -7,13 +7,17 @@
 #include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
+#include "map/palette.h"
 #include "model/elementedits.h"
 #include "project/project.h"
+#include "qpaintersurface.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -509,6 +514,49 @@ private slots:
         QVERIFY(!addPathwayThroughDialogs(1, 1, 0));
         QCOMPARE(elements().count(), 2);
         QCOMPARE(session().undoStack().count(), 1);
+    }
+
+    void newActionsAreOfferedThePaletteInOrder()
+    {
+        QVERIFY(startWindow(*m_window, {},
+                            QStringLiteral("Start with empty Pathway (Condition based)")));
+        for (const PaletteColor& expected : ColorBlindSafePalette) {
+            addActionThroughDialogs(QString::fromLatin1(expected.name));
+            QCOMPARE(m_window->selectedElement()->myColor(), expected.color);
+        }
+        // All taken: the ninth still gets a colour, the user's to change.
+        addActionThroughDialogs(QStringLiteral("Ninth"));
+        QCOMPARE(elements().count(), 10);
+    }
+
+    void colourDialogOffersThePaletteOnceAsCustomColours()
+    {
+        const QColor mine(1, 2, 3);
+        QColorDialog::setCustomColor(0, mine);
+        QColorDialog::setCustomColor(8, mine);
+        // Reads the custom colours while the desktop's dialog is open, then cancels it.
+        QList<QColor> shown;
+        const auto look = [&shown] {
+            QTimer::singleShot(0, [&shown] {
+                for (int i = 0; i < QColorDialog::customCount(); ++i)
+                    shown << QColorDialog::customColor(i);
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    qobject_cast<QDialog*>(dialog)->reject();
+            });
+        };
+        StandardDialogs dialogs;
+        look();
+        QCOMPARE(dialogs.chooseColor(nullptr, Qt::red), std::nullopt);
+        QCOMPARE(shown.size(), QColorDialog::customCount());
+        for (std::size_t i = 0; i < ColorBlindSafePalette.size(); ++i)
+            QCOMPARE(shown.at(static_cast<int>(i)), toQColor(ColorBlindSafePalette[i].color));
+        // The other custom colours stay the user's, and so do those changed later.
+        QCOMPARE(shown.at(8), mine);
+        QColorDialog::setCustomColor(0, mine);
+        shown.clear();
+        look();
+        QCOMPARE(dialogs.chooseColor(nullptr, Qt::red), std::nullopt);
+        QCOMPARE(shown.value(0), mine);
     }
 
 private:

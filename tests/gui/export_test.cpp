@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exporting the map from the main window's export command.
+// Exporting the map from the main window's export command: PNG at the size of the screen or
+// larger for print, EMF, SVG and PDF.
 #include "app/mainwindow.h"
 #include "guitest.h"
 #include "map/graphicsframe.h"
 #include "map/mappicture.h"
+#include "map/pngscaledialog.h"
 #include "mapfixtures.h"
+#include "picturewriter.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +32,16 @@ QByteArray readAll(const QString& path)
 void triggerExport(MainWindow& window)
 {
     window.findChild<QAction*>(QStringLiteral("userExportAction"))->trigger();
+}
+
+/// The next PNG resolution question is answered with `scale`, confirmed by Return.
+void answerScale(FakeDialogs& dialogs, int scale)
+{
+    dialogs.answerDialog(QStringLiteral("pngScaleDialog"), [scale](QDialog& dialog) {
+        auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("scaleSpinBox"));
+        spin->setValue(scale);
+        pressReturn(dialog, spin);
+    });
 }
 
 } // namespace
@@ -59,16 +74,24 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<int>("markOffset");
         QTest::addColumn<QByteArray>("mark");
+        /// The PNG scale answered; 0 where the resolution is not asked.
+        QTest::addColumn<int>("scale");
         QTest::newRow("PNG") << 0 << "map.png"
-                             << "map.png" << 0 << QByteArray("\x89PNG");
+                             << "map.png" << 0 << QByteArray("\x89PNG") << 1;
         QTest::newRow("PNG, no extension") << 0 << "map"
-                                           << "map.PNG" << 0 << QByteArray("\x89PNG");
+                                           << "map.PNG" << 0 << QByteArray("\x89PNG") << 1;
+        QTest::newRow("PNG for print") << 0 << "print.png"
+                                       << "print.png" << 0 << QByteArray("\x89PNG") << 3;
         QTest::newRow("EMF over a .txt name") << 1 << "map.txt"
-                                              << "map.EMF" << 40 << QByteArray(" EMF");
+                                              << "map.EMF" << 40 << QByteArray(" EMF") << 0;
         QTest::newRow("typed .svg picks SVG") << 0 << "mymap.svg"
-                                              << "mymap.svg" << -1 << QByteArray("<svg");
+                                              << "mymap.svg" << -1 << QByteArray("<svg") << 0;
         QTest::newRow("SVG in other case") << 2 << "map.Svg"
-                                           << "map.Svg" << -1 << QByteArray("<svg");
+                                           << "map.Svg" << -1 << QByteArray("<svg") << 0;
+        QTest::newRow("PDF") << 3 << "report"
+                             << "report.PDF" << 0 << QByteArray("%PDF-") << 0;
+        QTest::newRow("typed .pdf picks PDF") << 0 << "map.pdf"
+                                              << "map.pdf" << 0 << QByteArray("%PDF-") << 0;
     }
     void exportsEachFormat()
     {
@@ -77,22 +100,72 @@ private slots:
         QFETCH(QString, written);
         QFETCH(int, markOffset);
         QFETCH(QByteArray, mark);
+        QFETCH(int, scale);
         QTemporaryDir out;
         m_dialogs->answerSave(out.filePath(chosen), filter);
+        if (scale > 0)
+            answerScale(*m_dialogs, scale);
         triggerExport(*m_window);
+        QVERIFY(m_dialogs->allAnswered());
 
         const FileDialogOptions& asked = m_dialogs->requests().back();
         QCOMPARE(asked.caption, QStringLiteral("Export Pathways graphics"));
         QCOMPARE(asked.directory, m_dir->path());
         QCOMPARE(qtFilters(asked.filters),
-                 (QStringList{"PNG Image (*.png)", "EMF Image (*.emf)", "SVG Image (*.svg)"}));
+                 (QStringList{"PNG Image (*.png)", "EMF Image (*.emf)", "SVG Image (*.svg)",
+                              "PDF document (*.pdf)"}));
         const QByteArray bytes = readAll(out.filePath(written));
         QVERIFY(!bytes.isEmpty());
         if (markOffset >= 0)
             QCOMPARE(bytes.mid(markOffset, mark.size()), mark);
         else
             QVERIFY(bytes.contains(mark));
+        if (scale > 0) {
+            const PathwayGraphics& g = m_window->project()->graphics();
+            QCOMPARE(QImage::fromData(bytes).size(),
+                     QSize(g.drawingAreaWidth(), g.drawingAreaHeight()) * scale);
+        }
         QCOMPARE(m_window->exportDir(), out.path());
+    }
+
+    void pngResolutionOffersTheLastScaleAndCancelWritesNothing()
+    {
+        QTemporaryDir out;
+        m_dialogs->answerSave(out.filePath(QStringLiteral("first.png")), 0);
+        answerScale(*m_dialogs, 2);
+        triggerExport(*m_window);
+
+        m_dialogs->answerSave(out.filePath(QStringLiteral("second.png")), 0);
+        int offered = 0;
+        QString size;
+        m_dialogs->answerDialog(QStringLiteral("pngScaleDialog"), [&](QDialog& dialog) {
+            auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("scaleSpinBox"));
+            offered = spin->value();
+            spin->setValue(4);
+            size = dialog.findChild<QLabel*>(QStringLiteral("sizeLabel"))->text();
+            dialog.show();
+            QTest::keyClick(spin, Qt::Key_Escape);
+            dialog.hide();
+        });
+        triggerExport(*m_window);
+        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(offered, 2);
+        const PathwayGraphics& g = m_window->project()->graphics();
+        QCOMPARE(size, QStringLiteral("%1 x %2 pixels at 384 DPI")
+                           .arg(4 * g.drawingAreaWidth())
+                           .arg(4 * g.drawingAreaHeight()));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.png")});
+    }
+
+    void pngResolutionStopsWithinTheImageLimits()
+    {
+        PngScaleDialog dialog;
+        dialog.setUp({4000, 3000}, 8);
+        auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("scaleSpinBox"));
+        QCOMPARE(spin->maximum(), largestPngScale({4000, 3000}));
+        QCOMPARE(dialog.scale(), 2);
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("sizeLabel"))->text(),
+                 QStringLiteral("8000 x 6000 pixels at 192 DPI"));
     }
 
     void pngShowsWhatTheViewShows()
@@ -102,6 +175,7 @@ private slots:
         m_window->graphicsFrame()->draw();
         QTemporaryDir out;
         m_dialogs->answerSave(out.filePath(QStringLiteral("map.png")), 0);
+        answerScale(*m_dialogs, 1);
         triggerExport(*m_window);
         const QImage exported(out.filePath(QStringLiteral("map.png")));
         MapPicture* picture = m_window->graphicsFrame()->picture();
@@ -143,6 +217,7 @@ private slots:
     void writeFailureIsReported()
     {
         m_dialogs->answerSave(m_dir->filePath(QStringLiteral("missing/map.png")), 0);
+        answerScale(*m_dialogs, 1);
         triggerExport(*m_window);
         QVERIFY(m_dialogs->allAnswered());
         QCOMPARE(m_dialogs->messages().size(), 1);

@@ -212,7 +212,9 @@ private slots:
                                          << "card.EMF" << QByteArray(" EMF");
         QTest::newRow("card.txt as SVG") << score << 2 << "card.txt"
                                          << "card.SVG" << QByteArray("<svg");
-        QTest::newRow("card.txt as CSV") << score << 3 << "card.txt"
+        QTest::newRow("card.txt as PDF") << score << 3 << "card.txt"
+                                         << "card.PDF" << QByteArray("%PDF-");
+        QTest::newRow("card.txt as CSV") << score << 4 << "card.txt"
                                          << "card.CSV" << QByteArray("ID,Color");
         QTest::newRow("card.png kept") << score << 0 << "card.png"
                                        << "card.png" << QByteArray("\x89PNG");
@@ -222,7 +224,9 @@ private slots:
                                               << "map.EMF" << QByteArray(" EMF");
         QTest::newRow("split map as SVG") << split << 2 << "map.svg"
                                           << "map.svg" << QByteArray("<svg");
-        QTest::newRow("split table.txt as CSV") << split << 3 << "table.txt"
+        QTest::newRow("split map as PDF") << split << 3 << "map"
+                                          << "map.PDF" << QByteArray("%PDF-");
+        QTest::newRow("split table.txt as CSV") << split << 4 << "table.txt"
                                                 << "table.CSV" << QByteArray("ID,");
     }
     void exportNames()
@@ -235,6 +239,9 @@ private slots:
         m_window->setScreenMode(static_cast<ScreenMode>(mode));
         QTemporaryDir out;
         m_dialogs->answerSave(out.filePath(chosen), filter);
+        // The map asks for the resolution of a PNG; the card is drawn at its size.
+        if (mode == static_cast<int>(ScreenMode::SplitScreen) && filter == 0)
+            m_dialogs->answerDialog(QStringLiteral("pngScaleDialog"), QStringLiteral("OK"));
         trigger(*m_window, "userExportAction");
         QVERIFY(m_dialogs->allAnswered());
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{written});
@@ -247,7 +254,7 @@ private slots:
         QTableView* view = card()->view();
         view->horizontalHeader()->sectionClicked(sc::TargetEffectsCol);
         QTemporaryDir out;
-        m_dialogs->answerSave(out.filePath(QStringLiteral("card.csv")), 3);
+        m_dialogs->answerSave(out.filePath(QStringLiteral("card.csv")), 4);
         trigger(*m_window, "userExportAction");
         // The card's rows in the order shown, the hidden ID column included.
         const QList<QByteArray> lines =
@@ -255,7 +262,7 @@ private slots:
         QVERIFY(lines.value(1).startsWith("3,,Barrier,-----"));
         // The split screen writes the action table the table's own export writes.
         m_window->setScreenMode(ScreenMode::SplitScreen);
-        m_dialogs->answerSave(out.filePath(QStringLiteral("table.csv")), 3);
+        m_dialogs->answerSave(out.filePath(QStringLiteral("table.csv")), 4);
         trigger(*m_window, "userExportAction");
         QCOMPARE(readAll(out.filePath(QStringLiteral("table.csv"))),
                  QByteArray::fromStdString(m_window->actionGrid()->csvBytes()));
@@ -273,7 +280,7 @@ private slots:
         QVERIFY(existing.open(QIODevice::WriteOnly));
         existing.write("keep");
         existing.close();
-        m_dialogs->answerSave(out.filePath(QStringLiteral("table.txt")), 3);
+        m_dialogs->answerSave(out.filePath(QStringLiteral("table.txt")), 4);
         m_dialogs->answerQuestion(QMessageBox::No);
         trigger(*m_window, "userExportAction");
         QVERIFY(m_dialogs->allAnswered());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole maps: PNG against reference images, and EMF and SVG holding the same primitives.
+// Whole maps: PNG against reference images, at screen size and larger for print, and EMF, SVG
+// and PDF holding the same primitives.
 //
 // The reference images live in tests/data/render. To accept a deliberate change of the
 // picture, run the tests with VANTREL_UPDATE_REFERENCES=1, look at every changed PNG and commit
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,6 +80,41 @@ TEST_P(ReferenceImage, MatchesOutsideTheTexts)
         c.name, actual, test::textRects(test::recordMap(*project, c.series, highlight), 2));
 }
 
+// A PNG for print is the same picture, twice as large: brought back to screen size it matches
+// the screen-size image outside the texts, whose glyphs are hinted for their own size.
+TEST_P(ReferenceImage, TwiceTheScaleIsTheSamePictureTwiceAsLarge)
+{
+    const MapCase& c = GetParam();
+    auto project = c.make();
+    const int highlight = highlightIndex(*project, c.highlightId);
+    const QImage single = renderMapImage(*project, c.series, highlight);
+    const QImage twice = renderMapImage(*project, c.series, highlight, 2);
+    ASSERT_EQ(twice.size(), single.size() * 2);
+    EXPECT_EQ(qRound(twice.dotsPerMeterX() * 0.0254), 2 * MapDpi);
+    const QImage reduced =
+        twice.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto masked = test::textRects(test::recordMap(*project, c.series, highlight), 2);
+    const auto comparison = test::compareImages(reduced, single, masked, 64);
+    EXPECT_LE(comparison.differentPixels, comparison.comparedPixels / 2000)
+        << comparison.differentPixels << " of " << comparison.comparedPixels;
+}
+
+// The PDF page, drawn by a PDF reader at screen resolution, is the picture of the PNG.
+TEST_P(ReferenceImage, PdfPageShowsThePngsPicture)
+{
+    const MapCase& c = GetParam();
+    auto project = c.make();
+    const int highlight = highlightIndex(*project, c.highlightId);
+    const QImage png = renderMapImage(*project, c.series, highlight);
+    const QImage page =
+        test::rasterizePdf(mapBytes(*project, PictureFormat::Pdf, c.series, highlight), MapDpi);
+    ASSERT_EQ(page.size(), png.size());
+    const auto masked = test::textRects(test::recordMap(*project, c.series, highlight), 2);
+    const auto comparison = test::compareImages(page, png, masked, 64);
+    EXPECT_LE(comparison.differentPixels, comparison.comparedPixels / 2000)
+        << comparison.differentPixels << " of " << comparison.comparedPixels;
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, ReferenceImage, ::testing::ValuesIn(kMaps), test::CaseName());
 
 TEST(ReferenceImage, HighlightTurnsTheRestSilver)
@@ -117,7 +154,7 @@ TEST_P(SameDrawing, EmfHoldsTheRecordedPrimitives)
     auto project = c.make();
     const int highlight = highlightIndex(*project, c.highlightId);
     const auto recording = test::recordMap(*project, c.series, highlight);
-    const std::string bytes = mapEmfBytes(*project, c.series, highlight);
+    const std::string bytes = mapBytes(*project, PictureFormat::Emf, c.series, highlight);
     const EmfContents emf = test::parseEmf(bytes);
 
     ASSERT_TRUE(emf.headerFound);
@@ -168,7 +205,7 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
     auto project = c.make();
     const int highlight = highlightIndex(*project, c.highlightId);
     const auto recording = test::recordMap(*project, c.series, highlight);
-    const std::string svg = mapSvgBytes(*project, c.series, highlight);
+    const std::string svg = mapBytes(*project, PictureFormat::Svg, c.series, highlight);
 
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
     int lines = 0;
@@ -207,28 +244,61 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
     EXPECT_EQ(texts, expectedTexts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, SameDrawing, ::testing::ValuesIn(kMaps), test::CaseName());
+TEST_P(SameDrawing, PdfHoldsVectorPathsAndTheTextsAsText)
+{
+    const MapCase& c = GetParam();
+    auto project = c.make();
+    const int highlight = highlightIndex(*project, c.highlightId);
+    const auto recording = test::recordMap(*project, c.series, highlight);
+    const auto pdf = test::parsePdf(mapBytes(*project, PictureFormat::Pdf, c.series, highlight));
 
-using Saver = void (*)(const Project&, const std::string&, int, int);
+    // One page, the drawing area at 96 DPI in points.
+    const PathwayGraphics& g = project->graphics();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.mediaWidth, std::ceil(g.drawingAreaWidth() * 0.75));
+    EXPECT_EQ(pdf.mediaHeight, std::ceil(g.drawingAreaHeight() * 0.75));
+    // Lines are path segments and rings four curves each, never pixels.
+    EXPECT_FALSE(pdf.imageEmbedded);
+    const auto drawn = recording.select(
+        [](const Primitive& p) { return p.isLine() && (p.x1 != p.x2 || p.y1 != p.y2); });
+    EXPECT_GE(pdf.count("l"), static_cast<int>(drawn.size()));
+    EXPECT_EQ(pdf.count("c"), 4 * static_cast<int>(recording.ellipses().size()));
+    // Every text on the page is text in an embedded font: a reader finds it. (Texts that a
+    // map lays out beyond its drawing area are off the page, as they are off the PNG.)
+    EXPECT_TRUE(pdf.fontEmbedded);
+    EXPECT_GT(pdf.count("Tj") + pdf.count("TJ"), 0);
+    const QRect page(0, 0, g.drawingAreaWidth(), g.drawingAreaHeight());
+    for (const auto& t : recording.texts()) {
+        if (page.contains(t.x1, t.y1)) {
+            EXPECT_NE(pdf.text.find(t.text), std::string::npos) << t.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, SameDrawing, ::testing::ValuesIn(kMaps), test::CaseName());
 
 struct SaveCase {
     const char* name;
-    Saver save;
+    PictureFormat format;
     std::function<bool(const std::string&)> looksRight;
 };
 
 const std::vector<SaveCase> kSavers{
-    {"Png", saveMapPng,
+    {"Png", PictureFormat::Png,
      [](const std::string& b) {
          return imageFromBytes(b).size() == QSize(1000, 700);
      }},
-    {"Emf", saveMapEmf,
+    {"Emf", PictureFormat::Emf,
      [](const std::string& b) {
          return test::parseEmf(b).endFound;
      }},
-    {"Svg", saveMapSvg,
+    {"Svg", PictureFormat::Svg,
      [](const std::string& b) {
          return b.find("<svg") != std::string::npos;
+     }},
+    {"Pdf", PictureFormat::Pdf,
+     [](const std::string& b) {
+         return b.rfind("%PDF-", 0) == 0 && b.find("%%EOF") != std::string::npos;
      }},
 };
 
@@ -241,7 +311,7 @@ TEST_P(SaveMap, ReplacesTheFileWithACompleteImage)
     const auto path = dir.file("map.out").string();
     test::writeFile(path, "old");
     auto project = test::makeShowcaseProject();
-    c.save(*project, path, 0, -1);
+    saveMap(*project, path, c.format, 0, -1);
     EXPECT_TRUE(c.looksRight(test::readFile(path)));
     // Nothing is left behind next to it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -256,7 +326,7 @@ TEST_P(SaveMap, FailureNamesTheFileAndKeepsTheOldOne)
     auto project = test::makeShowcaseProject();
     project->graphics().setDrawingAreaWidth(0);
     try {
-        c.save(*project, path, 0, -1);
+        saveMap(*project, path, c.format, 0, -1);
         FAIL() << "an empty drawing area was exported";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path +
@@ -273,7 +343,7 @@ TEST_P(SaveMap, MissingFolderIsReportedAsTheFileThatCannotBeCreated)
     const auto path = dir.file("no-such-folder/map.out").string();
     auto project = test::makeShowcaseProject();
     try {
-        c.save(*project, path, 0, -1);
+        saveMap(*project, path, c.format, 0, -1);
         FAIL() << "saved into a missing folder";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + path + "\". ", 0), 0u)
@@ -303,10 +373,11 @@ TEST_P(DrawingAreaLimits, AbsurdSizesAreRefusedBeforeAllocating)
         EXPECT_NO_THROW(renderMapImage(*project, 0, -1));
     else
         EXPECT_THROW(renderMapImage(*project, 0, -1), MapSizeError);
-    if (c.vector)
-        EXPECT_NO_THROW(mapEmfBytes(*project, 0, -1));
-    else
-        EXPECT_THROW(mapEmfBytes(*project, 0, -1), MapSizeError);
+    for (const auto format : {PictureFormat::Emf, PictureFormat::Pdf})
+        if (c.vector)
+            EXPECT_NO_THROW(mapBytes(*project, format, 0, -1));
+        else
+            EXPECT_THROW(mapBytes(*project, format, 0, -1), MapSizeError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DrawingAreaLimits,
@@ -317,6 +388,65 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawingAreaLimits,
                                                     true},
                                            SizeCase{"TooWide", 2'000'000'000, 10, false, false}),
                          test::CaseName());
+
+struct ScaleCase {
+    const char* name;
+    int width;
+    int height;
+    int scale;
+    /// What the refusal says; empty when the image is drawn.
+    const char* refusal;
+};
+
+class PngScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(PngScale, IsAWholeNumberAndTheScaledImageKeepsTheLimits)
+{
+    const auto& c = GetParam();
+    auto project = test::makeShowcaseProject();
+    project->graphics().setDrawingAreaWidth(c.width);
+    project->graphics().setDrawingAreaHeight(c.height);
+    if (std::string(c.refusal).empty()) {
+        const QImage image = renderMapImage(*project, 0, -1, c.scale);
+        EXPECT_EQ(image.size(), QSize(c.width, c.height) * c.scale);
+        return;
+    }
+    try {
+        renderMapImage(*project, 0, -1, c.scale);
+        FAIL() << "drawn";
+    } catch (const PictureSizeError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PngScale,
+    ::testing::Values(
+        ScaleCase{"One", 300, 200, 1, ""}, ScaleCase{"Eight", 300, 200, 8, ""},
+        ScaleCase{"Zero", 300, 200, 0, "The scale 0 is not one a PNG can be drawn at"},
+        ScaleCase{"Nine", 300, 200, 9, "use a whole number from 1 to 8"},
+        ScaleCase{"Negative", 300, 200, -2, "The scale -2 is not one"},
+        ScaleCase{"ScaledBeyondThePixels", 5000, 4000, 2,
+                  "The drawing area of 5000 x 4000 pixels at scale 2 makes 10000 x 8000 pixels, "
+                  "which is larger than a PNG image Vantrel can write"},
+        ScaleCase{"ScaledBeyondASide", 20000, 10, 2, "makes 40000 x 20 pixels"}),
+    test::CaseName());
+
+TEST(PngScale, LargestIsTheLastWithinTheLimits)
+{
+    EXPECT_EQ(largestPngScale({1000, 700}), 8);
+    EXPECT_EQ(largestPngScale({4000, 3000}), 2);
+    EXPECT_EQ(largestPngScale({5000, 4000}), 1);
+    EXPECT_EQ(largestPngScale({20000, 10}), 1);
+    EXPECT_EQ(largestPngScale({0, 0}), 1);
+}
+
+TEST(PngScale, VectorPicturesTakeNone)
+{
+    auto project = test::makeShowcaseProject();
+    EXPECT_THROW(mapBytes(*project, PictureFormat::Pdf, 0, -1, 2), PictureSizeError);
+    EXPECT_NO_THROW(mapBytes(*project, PictureFormat::Png, 0, -1, 2));
+}
 
 struct SeparatorCase {
     const char* name;
@@ -350,7 +480,7 @@ TEST(RegionalSettings, ExportsWriteLabelsWithTheSeparatorOfTheMap)
     project->graphics().setMaxTippingPointValue(50);
     project->graphics().setXAxisDecimalPlaces(-1);
     applyRegionalSettings(project->graphics(), QLocale(QLocale::German, QLocale::Germany));
-    const std::string svg = mapSvgBytes(*project, 0, -1);
+    const std::string svg = mapBytes(*project, PictureFormat::Svg, 0, -1);
     // Labels 0.0 to 50.0 in steps of 5, one decimal.
     EXPECT_NE(svg.find(">5,0<"), std::string::npos);
     EXPECT_EQ(svg.find(">5.0<"), std::string::npos);

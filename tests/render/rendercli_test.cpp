@@ -85,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderFormats,
                                                       [](const std::string& b) {
                                                           return b.find("<svg") !=
                                                                  std::string::npos;
+                                                      }},
+                                           FormatCase{"Pdf", "map.PDF",
+                                                      [](const std::string& b) {
+                                                          const auto pdf = test::parsePdf(b);
+                                                          return pdf.pages == 1 &&
+                                                                 pdf.text.find("Raise dikes") !=
+                                                                     std::string::npos;
                                                       }}),
                          test::CaseName());
 
@@ -102,6 +109,45 @@ TEST(RenderCommand, DrawsTheSameImageAsTheLibrary)
                                         static_cast<int>(bytes.size()), "PNG")
                            .convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(got, expected);
+}
+
+TEST(RenderCommand, ScaleDrawsTheLibrarysLargerImage)
+{
+    test::TempDir dir;
+    const auto out = dir.file("map.png").string();
+    const auto r = cli({"render", kCoastal, "--out", out, "--scale", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto project = Project::open(kCoastal);
+    const QImage expected =
+        renderMapImage(*project, 0, -1, 2).convertToFormat(QImage::Format_ARGB32);
+    const QImage got =
+        test::imageFromBytes(test::readFile(out)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(got.size(), QSize(2000, 1400));
+    EXPECT_EQ(got, expected);
+}
+
+TEST(RenderCommand, RefusesToDrawOverTheProjectItself)
+{
+    // A project may have any name; drawing over it would lose it.
+    test::TempDir dir;
+    const auto project = dir.file("plan.svg").string();
+    test::writeFile(project, test::readFile(kCoastal));
+    const auto r = cli({"render", project, "--out", project});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is the project itself"), std::string::npos) << r.err;
+    EXPECT_EQ(test::readFile(project), test::readFile(kCoastal));
+}
+
+TEST(ExportScoreCard, WritesAPdfWithTheCardsTexts)
+{
+    test::TempDir dir;
+    const auto out = dir.file("card.pdf").string();
+    const auto r = cli({"export", "scorecard", kRiver, "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto pdf = test::parsePdf(test::readFile(out));
+    EXPECT_EQ(pdf.pages, 1);
+    for (const char* text : {"Action or pathway", "Retention basins", "N/A"})
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text;
 }
 
 TEST(ExportScoreCard, DrawsTheSameImageAsTheLibrary)
@@ -133,6 +179,7 @@ TEST_P(RenderErrors, AreReportedWithoutWritingAnything)
     std::vector<std::string> args{"render"};
     for (const auto& a : c.args)
         args.push_back(a == "OUT"   ? dir.file("map.png").string()
+                       : a == "SVG" ? dir.file("map.svg").string()
                        : a == "BAD" ? dir.file("map.jpg").string()
                                     : a);
     const auto r = cli(args);
@@ -144,7 +191,23 @@ TEST_P(RenderErrors, AreReportedWithoutWritingAnything)
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderErrors,
     ::testing::Values(
-        ErrorCase{"UnknownFormat", {kCoastal, "--out", "BAD"}, 2, ".png, .emf or .svg"},
+        ErrorCase{"UnknownFormat", {kCoastal, "--out", "BAD"}, 2, ".png, .emf, .svg or .pdf"},
+        ErrorCase{"ScaleOfAVectorPicture",
+                  {kCoastal, "--out", "SVG", "--scale", "2"},
+                  2,
+                  "--scale applies to PNG images only"},
+        ErrorCase{"ScaleZero",
+                  {kCoastal, "--out", "OUT", "--scale", "0"},
+                  2,
+                  "--scale 0 is out of range: use a whole number from 1 to 8."},
+        ErrorCase{"ScaleTooLarge",
+                  {kCoastal, "--out", "OUT", "--scale", "9"},
+                  2,
+                  "--scale 9 is out of range"},
+        ErrorCase{"ScaleNotAWholeNumber",
+                  {kCoastal, "--out", "OUT", "--scale", "1.5"},
+                  2,
+                  "'1.5' is not a whole number"},
         ErrorCase{"NoOutput", {kCoastal}, 2, "--out PATH is needed."},
         ErrorCase{"UnknownHighlight",
                   {kCoastal, "--out", "OUT", "--highlight", "999"},

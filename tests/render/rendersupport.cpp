@@ -5,12 +5,16 @@
 #include "testsupport.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <sstream>
 
 namespace vantrel::test {
 
@@ -322,6 +326,98 @@ EmfContents parseEmf(std::string_view b)
         at += size;
     }
     return c;
+}
+
+namespace {
+
+/// Runs a poppler tool on the bytes as a file, naming its output `outName`; returns the file
+/// `written` it made of that name.
+std::string runPoppler(const std::string& bytes, const std::string& command,
+                       const std::string& outName, const std::string& written)
+{
+    TempDir dir;
+    const auto in = dir.file("in.pdf");
+    writeFile(in, bytes);
+    const std::string line =
+        "cd '" + dir.path().string() + "' && " + command + " in.pdf " + outName + " 2>/dev/null";
+    if (std::system(line.c_str()) != 0) {
+        ADD_FAILURE() << "\"" << command << "\" failed; poppler-utils is needed "
+                      << "(scripts/setup.sh installs it)";
+        return {};
+    }
+    return readFile(dir.file(written));
+}
+
+} // namespace
+
+PdfContents parsePdf(const std::string& bytes)
+{
+    PdfContents pdf;
+    const QByteArray data = QByteArray::fromStdString(bytes);
+    const QString latin = QString::fromLatin1(data);
+    auto pages = QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])")).globalMatch(latin);
+    while (pages.hasNext()) {
+        pages.next();
+        ++pdf.pages;
+    }
+    const auto box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(latin);
+    if (box.hasMatch()) {
+        const QStringList numbers = box.captured(1).simplified().split(QLatin1Char(' '));
+        if (numbers.size() == 4) {
+            pdf.mediaWidth = numbers[2].toDouble() - numbers[0].toDouble();
+            pdf.mediaHeight = numbers[3].toDouble() - numbers[1].toDouble();
+        }
+    }
+    pdf.fontEmbedded = latin.contains(QStringLiteral("/FontFile"));
+    pdf.imageEmbedded = latin.contains(QRegularExpression(QStringLiteral("/Subtype\\s*/Image")));
+
+    // Every compressed stream; the page content is the one that parses as operators, and the
+    // font program's bytes yield no operator tokens worth counting.
+    static const std::set<std::string> counted{"m",  "l", "c",  "re", "S", "f",
+                                               "f*", "B", "B*", "Tj", "TJ"};
+    qsizetype at = 0;
+    while ((at = data.indexOf("stream", at)) >= 0) {
+        const bool isEnd = at >= 3 && data.mid(at - 3, 3) == "end";
+        qsizetype start = at + 6;
+        at = start;
+        if (isEnd)
+            continue;
+        if (data.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (data.mid(start, 1) == "\n")
+            start += 1;
+        const qsizetype end = data.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        const qsizetype dict = data.lastIndexOf("obj", at);
+        if (!data.mid(dict, at - dict).contains("/FlateDecode"))
+            continue;
+        // qUncompress wants the expected length first; it grows its buffer when that is short.
+        QByteArray packed = data.mid(start, end - start);
+        const quint32 hint = static_cast<quint32>(packed.size()) * 8 + 1024;
+        packed.prepend(static_cast<char>(hint & 0xFF));
+        packed.prepend(static_cast<char>((hint >> 8) & 0xFF));
+        packed.prepend(static_cast<char>((hint >> 16) & 0xFF));
+        packed.prepend(static_cast<char>((hint >> 24) & 0xFF));
+        const QByteArray content = qUncompress(packed);
+        if (!content.contains("BT") && !content.contains(" m\n"))
+            continue;
+        std::istringstream tokens(content.toStdString());
+        std::string token;
+        while (tokens >> token)
+            if (counted.count(token))
+                ++pdf.operators[token];
+        at = end;
+    }
+    pdf.text = runPoppler(bytes, "pdftotext -enc UTF-8", "out.txt", "out.txt");
+    return pdf;
+}
+
+QImage rasterizePdf(const std::string& bytes, int dpi)
+{
+    return imageFromBytes(runPoppler(bytes, "pdftoppm -png -singlefile -r " + std::to_string(dpi),
+                                     "page", "page.png"));
 }
 
 } // namespace vantrel::test

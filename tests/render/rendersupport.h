@@ -8,6 +8,7 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,5 +93,30 @@ struct EmfContents {
 
 /// Parses the records; malformed input ends the walk (headerFound or endFound stay false).
 EmfContents parseEmf(std::string_view bytes);
+
+/// What a PDF document holds, read as far as the tests need: the page count and the first
+/// page's media box in points, how often each operator occurs in the compressed content
+/// streams (paths: m, l, c, re, S, f, B*; text: Tj, TJ), whether a font program is embedded
+/// and whether any raster image is, and the text a PDF reader extracts (poppler's pdftotext).
+struct PdfContents {
+    int pages = 0;
+    double mediaWidth = 0;
+    double mediaHeight = 0;
+    std::map<std::string, int> operators;
+    bool fontEmbedded = false;
+    bool imageEmbedded = false;
+    std::string text;
+
+    int count(const std::string& op) const
+    {
+        const auto it = operators.find(op);
+        return it == operators.end() ? 0 : it->second;
+    }
+};
+
+PdfContents parsePdf(const std::string& bytes);
+
+/// The first page of a PDF document drawn as an image at `dpi` by poppler's pdftoppm.
+QImage rasterizePdf(const std::string& bytes, int dpi);
 
 } // namespace vantrel::test

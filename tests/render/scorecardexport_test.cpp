@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The scorecard as a picture: PNG against reference images, and EMF and SVG holding its texts.
+// The scorecard as a picture: PNG against reference images, and EMF, SVG and PDF holding its
+// texts.
 // The reference images live in tests/data/render (see mapexport_test.cpp for updating them).
 #include "casename.h"
 #include "project/project.h"
@@ -9,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -46,6 +48,8 @@ std::string textsOf(PictureFormat format, const std::string& bytes)
 {
     if (format == PictureFormat::Svg)
         return bytes;
+    if (format == PictureFormat::Pdf)
+        return test::parsePdf(bytes).text;
     std::string texts;
     for (const auto& t : test::parseEmf(bytes).texts)
         texts += QString::fromStdU16String(t.text).toStdString() + "\n";
@@ -62,7 +66,8 @@ class CardFormats : public testing::TestWithParam<FormatCase> {};
 TEST(CardPicture, VectorFormatsHoldTheCardsTexts)
 {
     const auto project = test::openExample("river-delta-timebased.pathway");
-    for (const PictureFormat format : {PictureFormat::Emf, PictureFormat::Svg}) {
+    for (const PictureFormat format :
+         {PictureFormat::Emf, PictureFormat::Svg, PictureFormat::Pdf}) {
         const std::string texts = textsOf(format, scoreCardPictureBytes(*project, format));
         for (const char* text :
              {"Action or pathway", "Target effects", "Side Effects", "N/A", "++"})
@@ -90,8 +95,25 @@ TEST_P(CardFormats, CaptionColumnNarrowedToNothing)
 INSTANTIATE_TEST_SUITE_P(Formats, CardFormats,
                          testing::Values(FormatCase{"Png", PictureFormat::Png},
                                          FormatCase{"Emf", PictureFormat::Emf},
-                                         FormatCase{"Svg", PictureFormat::Svg}),
+                                         FormatCase{"Svg", PictureFormat::Svg},
+                                         FormatCase{"Pdf", PictureFormat::Pdf}),
                          test::CaseName());
+
+// For a report: the card's PDF is one page of its size, its grid and swatches paths, its texts
+// text.
+TEST(CardPicture, PdfIsAVectorPageOfTheCardsSize)
+{
+    const auto project = test::openExample("coastal-town.pathway");
+    const TextExtent size = sc::ScoreCard(*project).pictureSize({});
+    const auto pdf = test::parsePdf(scoreCardPictureBytes(*project, PictureFormat::Pdf));
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.mediaWidth, std::ceil(size.width * 0.75));
+    EXPECT_EQ(pdf.mediaHeight, std::ceil(size.height * 0.75));
+    EXPECT_FALSE(pdf.imageEmbedded);
+    EXPECT_TRUE(pdf.fontEmbedded);
+    EXPECT_GT(pdf.count("re") + pdf.count("l"), 0);
+    EXPECT_GT(pdf.count("Tj") + pdf.count("TJ"), 0);
+}
 
 TEST(CardPicture, WithoutWidthIsRefusedWithAMessage)
 {

@@ -6,8 +6,10 @@
 #include "qpaintersurface.h"
 #include "rendersupport.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -48,6 +50,32 @@ TEST(MapFont, IsPinnedToOneFamilyAtNinetySixDpi)
     EXPECT_EQ(mapFontPixelSize(0), 1);
     EXPECT_EQ(mapFont(12).pixelSize(), 16);
     EXPECT_FALSE(mapFont(12).kerning());
+}
+
+/// The glyphs a text is set in.
+QList<quint32> glyphsOf(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+TEST(MapFont, SetsLatinLettersApartAndShapesArabic)
+{
+    const QFont font = mapFont(10);
+    QFont plain(mapFontFamily());
+    plain.setPixelSize(font.pixelSize());
+    // "ffi" would be one glyph: a PDF reader would then extract a ligature, not the letters.
+    ASSERT_LT(glyphsOf(QStringLiteral("office"), plain).size(), 6);
+    EXPECT_EQ(glyphsOf(QStringLiteral("office"), font).size(), 6);
+    // Arabic letters still join.
+    const QString arabic = QString::fromUtf8("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7");
+    EXPECT_EQ(glyphsOf(arabic, font), glyphsOf(arabic, plain));
 }
 
 struct LineCase {

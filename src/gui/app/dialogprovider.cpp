@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialogprovider.h"
 
+#include "map/palette.h"
+#include "qpaintersurface.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -118,8 +121,18 @@ std::optional<QString> StandardDialogs::askText(QWidget* parent, const QString& 
     return dialog.textValue();
 }
 
+void offerPaletteAsCustomColors()
+{
+    int slot = 0;
+    for (const PaletteColor& entry : ColorBlindSafePalette)
+        QColorDialog::setCustomColor(slot++, toQColor(entry.color));
+}
+
 std::optional<QColor> StandardDialogs::chooseColor(QWidget* parent, const QColor& initial)
 {
+    // Once only: custom colours the user changes later in the session stay as they are.
+    static const bool offered = (offerPaletteAsCustomColors(), true);
+    (void)offered;
     const QColor color = QColorDialog::getColor(initial, parent);
     if (!color.isValid())
         return std::nullopt;

@@ -71,7 +71,8 @@ public:
                                                const FileDialogOptions& options) = 0;
     virtual std::optional<FileChoice> saveFile(QWidget* parent,
                                                const FileDialogOptions& options) = 0;
-    /// The chosen colour, or nothing when the user cancels.
+    /// The chosen colour, or nothing when the user cancels. Any colour may be chosen; the
+    /// colour-blind-safe palette is offered as the custom colours.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) = 0;
 };
 
@@ -91,6 +92,11 @@ public:
     std::optional<FileChoice> saveFile(QWidget* parent, const FileDialogOptions& options) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override;
 };
+
+/// Puts the colour-blind-safe palette into the first custom colours of the colour dialog, in the
+/// order new actions are offered them. The desktop's dialog does so the first time it opens; the
+/// other custom colours stay the user's.
+void offerPaletteAsCustomColors();
 
 /// The filter strings of a file dialog ("PNG Image [*.png] (*.png)").
 QStringList qtFilters(const std::vector<FileFilter>& filters);

@@ -17,6 +17,7 @@
 #include "edittext.h"
 #include "elementcommands.h"
 #include "map/graphicsframe.h"
+#include "map/palette.h"
 #include "map/settingsform.h"
 #include "mapexport.h"
 #include "project/filenames.h"
@@ -914,13 +915,19 @@ void MainWindow::addElement()
             },
             text);
     } else {
-        // A new action gets a random colour the user can change: each channel 0 to 254.
-        std::uniform_int_distribution<int> channel(0, 254);
-        const int r = channel(m_random);
-        const int g = channel(m_random);
-        const int b = channel(m_random);
-        m_addActionForm->setUp(list, QStringLiteral("NewAction"), rgb(r, g, b),
-                               m_costsAnalysisVisible);
+        // A new action is offered the first colour-blind-safe colour still free, and a random
+        // one (each channel 0 to 254) once all are taken; the user can change it either way.
+        Color color = 0;
+        if (const auto free = firstUnusedPaletteColor(list)) {
+            color = *free;
+        } else {
+            std::uniform_int_distribution<int> channel(0, 254);
+            const int r = channel(m_random);
+            const int g = channel(m_random);
+            const int b = channel(m_random);
+            color = rgb(r, g, b);
+        }
+        m_addActionForm->setUp(list, QStringLiteral("NewAction"), color, m_costsAnalysisVisible);
         if (m_dialogs.exec(*m_addActionForm) != QDialog::Accepted)
             return;
         addelement::NewAction action = m_addActionForm->newAction();
@@ -1154,19 +1161,31 @@ void MainWindow::userExportSplitScreen()
     options.filters = {{QStringLiteral("png file"), QStringLiteral("*.png")},
                        {QStringLiteral("emf file"), QStringLiteral("*.emf")},
                        {QStringLiteral("svg file"), QStringLiteral("*.svg")},
+                       {QStringLiteral("pdf file"), QStringLiteral("*.pdf")},
                        {QStringLiteral("csv file"), QStringLiteral("*.csv")}};
-    const auto target =
-        askExportFile(m_dialogs, this, m_exportDir, options, {".png", ".emf", ".svg", ".csv"});
+    const auto target = askExportFile(m_dialogs, this, m_exportDir, options,
+                                      {".png", ".emf", ".svg", ".pdf", ".csv"});
     if (!target)
         return;
-    constexpr int CsvFormat = 3;
-    runReportingErrors(m_dialogs, this, [&] {
-        if (target->format == CsvFormat)
+    // The pictures are the map's, in PictureFormat's order; the grid goes out as CSV.
+    constexpr int CsvFormat = static_cast<int>(PictureFormat::Pdf) + 1;
+    if (target->format == CsvFormat) {
+        runReportingErrors(m_dialogs, this, [&] {
             saveBytes(QFile::encodeName(target->path).toStdString(),
                       [this] { return m_actionGrid->csvBytes(); });
-        else
-            m_graphics->savePicture(target->path, static_cast<PictureFormat>(target->format));
-    });
+        });
+        return;
+    }
+    const auto format = static_cast<PictureFormat>(target->format);
+    int scale = 1;
+    if (format == PictureFormat::Png) {
+        const auto chosen = m_graphics->askPngScale();
+        if (!chosen)
+            return;
+        scale = *chosen;
+    }
+    runReportingErrors(m_dialogs, this,
+                       [&] { m_graphics->savePicture(target->path, format, scale); });
 }
 
 void MainWindow::scoreAddOne()

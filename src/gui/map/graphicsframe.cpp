@@ -10,6 +10,7 @@
 #include "map/elementproperties.h"
 #include "map/mappicture.h"
 #include "map/pathwaygraphics.h"
+#include "map/pngscaledialog.h"
 #include "map/propertiesgrid.h"
 #include "map/settingsform.h"
 #include "mapcommands.h"
@@ -599,49 +600,41 @@ void GraphicsFrame::userExport(QString& initialDir)
     options.caption = QStringLiteral("Export Pathways graphics");
     options.filters = {{QStringLiteral("PNG Image"), QStringLiteral("*.png")},
                        {QStringLiteral("EMF Image"), QStringLiteral("*.emf")},
-                       {QStringLiteral("SVG Image"), QStringLiteral("*.svg")}};
+                       {QStringLiteral("SVG Image"), QStringLiteral("*.svg")},
+                       {QStringLiteral("PDF document"), QStringLiteral("*.pdf")}};
     const auto target =
-        askExportFile(*m_dialogs, this, initialDir, options, {".png", ".emf", ".svg"});
-    if (target)
-        runReportingErrors(*m_dialogs, this, [&] {
-            savePicture(target->path, static_cast<PictureFormat>(target->format));
-        });
-}
-
-void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format)
-{
-    switch (format) {
-    case PictureFormat::Png:
-        savePngImage(fileName);
-        break;
-    case PictureFormat::Emf:
-        saveEmfImage(fileName);
-        break;
-    case PictureFormat::Svg:
-        saveSvgImage(fileName);
-        break;
+        askExportFile(*m_dialogs, this, initialDir, options, {".png", ".emf", ".svg", ".pdf"});
+    if (!target)
+        return;
+    const auto format = static_cast<PictureFormat>(target->format);
+    int scale = 1;
+    if (format == PictureFormat::Png) {
+        const auto chosen = askPngScale();
+        if (!chosen)
+            return;
+        scale = *chosen;
     }
+    runReportingErrors(*m_dialogs, this, [&] { savePicture(target->path, format, scale); });
 }
 
-void GraphicsFrame::savePngImage(const QString& fileName)
+std::optional<int> GraphicsFrame::askPngScale()
 {
-    if (m_session)
-        saveMapPng(m_session->project(), toStdString(fileName), seriesSelected(),
-                   selectedElementIndex());
+    if (!m_session || !m_dialogs)
+        return std::nullopt;
+    const PathwayGraphics& g = m_session->project().graphics();
+    PngScaleDialog dialog(this);
+    dialog.setUp(QSize(g.drawingAreaWidth(), g.drawingAreaHeight()), m_pngScale);
+    if (m_dialogs->exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    m_pngScale = dialog.scale();
+    return m_pngScale;
 }
 
-void GraphicsFrame::saveEmfImage(const QString& fileName)
+void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format, int scale)
 {
     if (m_session)
-        saveMapEmf(m_session->project(), toStdString(fileName), seriesSelected(),
-                   selectedElementIndex());
-}
-
-void GraphicsFrame::saveSvgImage(const QString& fileName)
-{
-    if (m_session)
-        saveMapSvg(m_session->project(), toStdString(fileName), seriesSelected(),
-                   selectedElementIndex());
+        saveMap(m_session->project(), QFile::encodeName(fileName).toStdString(), format,
+                seriesSelected(), selectedElementIndex(), scale);
 }
 
 } // namespace vantrel

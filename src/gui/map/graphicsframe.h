@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -67,11 +68,12 @@ public:
     /// Asks for a file and exports the map; `initialDir` comes in as the folder to start in and
     /// goes out as the folder of the chosen file.
     void userExport(QString& initialDir);
-    /// Write the map as shown (series and highlight included); throw FileError on failure.
-    void savePngImage(const QString& fileName);
-    void saveEmfImage(const QString& fileName);
-    void saveSvgImage(const QString& fileName);
-    void savePicture(const QString& fileName, PictureFormat format);
+    /// Asks how many times its size a PNG of the map is drawn (see PngScaleDialog), offering the
+    /// last scale chosen; nothing when the user cancels.
+    std::optional<int> askPngScale();
+    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size;
+    /// throws FileError on failure.
+    void savePicture(const QString& fileName, PictureFormat format, int scale = 1);
 
     MapPicture* picture() const { return m_picture; }
     DragHandle* rowHandle() const { return m_rowHandle; }
@@ -135,6 +137,7 @@ private:
     QListWidget* m_dependents = nullptr;
 
     MapLayout m_layout;
+    int m_pngScale = 1;
     bool m_elementSelecting = false;
     bool m_draggingRow = false;
     bool m_draggingTippingPoint = false;

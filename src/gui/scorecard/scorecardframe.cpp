@@ -79,8 +79,8 @@ private:
     ScoreCardModel* m_model;
 };
 
-/// The formats of the export, in the dialog's order; the last is the table.
-constexpr int CsvFormat = 3;
+/// The formats of the export, in the dialog's order: the pictures, then the table.
+constexpr int CsvFormat = static_cast<int>(PictureFormat::Pdf) + 1;
 
 } // namespace
 
@@ -250,9 +250,10 @@ void ScoreCardFrame::userExport(QString& initialDir)
     options.filters = {{QStringLiteral("PNG Image File"), QStringLiteral("*.png")},
                        {QStringLiteral("EMF Image File"), QStringLiteral("*.emf")},
                        {QStringLiteral("SVG Image File"), QStringLiteral("*.svg")},
+                       {QStringLiteral("PDF document"), QStringLiteral("*.pdf")},
                        {QStringLiteral("CSV grid file"), QStringLiteral("*.csv")}};
-    const auto target =
-        askExportFile(*m_dialogs, this, initialDir, options, {".png", ".emf", ".svg", ".csv"});
+    const auto target = askExportFile(*m_dialogs, this, initialDir, options,
+                                      {".png", ".emf", ".svg", ".pdf", ".csv"});
     if (!target)
         return;
     const ScoreCardLayout layout = cardLayout();
