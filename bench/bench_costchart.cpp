@@ -5,14 +5,13 @@
 #include "costs/costchart.h"
 #include "costs/costsframe.h"
 #include "editsession.h"
+#include "qtbenchmain.h"
 #include "scenariocommands.h"
 
 #include <QApplication>
 #include <QChartView>
-#include <QLocale>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace vantrel {
 namespace {
@@ -83,13 +82,5 @@ BENCHMARK(vantrel::BM_ParameterEditRedrawsTheChart)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantrel::bench::runQtBenchmarks<QApplication>(argc, argv);
 }

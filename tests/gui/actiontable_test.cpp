@@ -43,12 +43,6 @@ QString examplePath(const QString& name)
     return QStringLiteral(VANTREL_EXAMPLES_DIR "/") + name;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// The first column of a kind; -1 when the table has none.
 int columnOf(const ActionTableModel& model, at::Column kind)
 {

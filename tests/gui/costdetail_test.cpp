@@ -38,12 +38,6 @@ const QString Coastal = QStringLiteral(VANTREL_EXAMPLES_DIR "/coastal-town.pathw
 /// "Dikes and floating homes, then retreat" in the coastal example.
 constexpr std::int32_t PathwayId = 10;
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// What `vantrel-cli cost-data` writes for a file, an element and a column.
 QByteArray cliCostData(const QString& file, std::int32_t element, int column)
 {

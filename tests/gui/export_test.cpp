@@ -23,12 +23,6 @@ using namespace vantrel::test;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void triggerExport(MainWindow& window)
 {
     window.findChild<QAction*>(QStringLiteral("userExportAction"))->trigger();

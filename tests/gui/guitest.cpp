@@ -178,6 +178,12 @@ bool makeEdit(MainWindow& window, const std::string& caption)
     return true;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);

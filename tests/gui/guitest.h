@@ -101,6 +101,9 @@ void pressReturn(QDialog& dialog, QWidget* target = nullptr);
 /// current situation). Returns whether a step was pushed.
 bool makeEdit(MainWindow& window, const std::string& caption = "Now");
 
+/// The bytes of a file; empty when it cannot be read.
+QByteArray readAll(const QString& path);
+
 /// Writes `project` into a fresh file of `dir` and returns its path.
 QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& name);
 

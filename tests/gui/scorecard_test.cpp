@@ -27,12 +27,6 @@ namespace sc = scorecard;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// The condition-based fixture with scores: Current Situation 0, Dikes +5 (the top), Barrier -5
 /// (the bottom) and the pathway 2, all in "Target effects".
 std::unique_ptr<Project> scoredProject()

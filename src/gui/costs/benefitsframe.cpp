@@ -4,7 +4,7 @@
 #include "app/dialogprovider.h"
 #include "app/widgetsupport.h"
 #include "benefitcommands.h"
-#include "costs/costbenefitdetail.h"
+#include "costs/chartsupport.h"
 #include "editsession.h"
 #include "elementcommands.h"
 #include "project/project.h"
@@ -34,19 +34,6 @@ constexpr int PanelWidth = 240;
 constexpr int ValueColumnWidth = 96;
 /// How near the mouse must come to a step's point, in pixels, to take it.
 constexpr double GrabDistance = 8.0;
-
-QString twoDecimals(double value)
-{
-    return toQString(costbenefitdetail::cellText(value));
-}
-
-/// A range of one value has no width to draw in: give it one.
-std::pair<double, double> drawableRange(double lo, double hi)
-{
-    if (hi > lo)
-        return {lo, hi};
-    return {lo - 1.0, lo + 1.0};
-}
 
 } // namespace
 
@@ -345,9 +332,11 @@ void BenefitsFrame::updateFrame()
     const BenefitCurve& curve = project.benefits();
     const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
     m_conditionAxis->setTitleText(timeBased ? QStringLiteral("Time") : QStringLiteral("Condition"));
-    const auto [left, right] = drawableRange(curve.conditionMinValue(), curve.conditionMaxValue());
+    const auto [left, right] =
+        drawableRange(curve.conditionMinValue(), curve.conditionMaxValue(), 1.0);
     m_conditionAxis->setRange(left, right);
-    const auto [bottom, top] = drawableRange(curve.benefitsMinValue(), curve.benefitsMaxValue());
+    const auto [bottom, top] =
+        drawableRange(curve.benefitsMinValue(), curve.benefitsMaxValue(), 1.0);
     m_benefitsAxis->setRange(bottom, top);
     m_minimum->setText(twoDecimals(curve.benefitsMinValue()));
     m_maximum->setText(twoDecimals(curve.benefitsMaxValue()));

@@ -3,7 +3,7 @@
 
 #include "app/dialogprovider.h"
 #include "app/widgetsupport.h"
-#include "costs/costbenefitdetail.h"
+#include "costs/chartsupport.h"
 #include "costs/costcalculation.h"
 #include "costs/yearlyseries.h"
 #include "editsession.h"
@@ -60,11 +60,6 @@ constexpr int ValueColumnWidth = 80;
 const std::array<const char*, ScenarioTable::ParameterCount> ParameterLabels{
     "Discount rate [%]", "Growth rate [%]", "Factor initial [%]", "Factor transfer [%]",
     "Factor recurrent [%]"};
-
-QString twoDecimals(double value)
-{
-    return toQString(costbenefitdetail::cellText(value));
-}
 
 } // namespace
 
@@ -582,13 +577,8 @@ void CostsFrame::drawCostChart()
         lo = range ? range->first : 0.0;
         hi = range ? range->second : 1.0;
     }
-    // A range of one value has no height to draw in: give it one either way.
-    if (!(hi > lo)) {
-        const double margin = std::max(1.0, std::abs(lo) * 0.05);
-        lo -= margin;
-        hi += margin;
-    }
-    valueAxis->setRange(lo, hi);
+    const auto [bottom, top] = drawableRange(lo, hi, std::max(1.0, std::abs(lo) * 0.05));
+    valueAxis->setRange(bottom, top);
     if (m_autoMinMax)
         valueAxis->applyNiceNumbers();
     // Money reads best in whole units; small ranges need the decimals.
