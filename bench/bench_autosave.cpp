@@ -2,11 +2,11 @@
 // Autosave on a generated project of 2,000 elements: the part that runs on the window's thread
 // (taking the project's bytes and handing them to the writer thread), which is all the typing
 // can wait on, beside the whole write to disk that the writer thread does meanwhile.
-#include "app/autosave.h"
 #include "benchprojects.h"
 #include "editsession.h"
 #include "elementcommands.h"
 #include "qtbenchmain.h"
+#include "shell/autosave.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ void rename(EditSession& s, int n)
 {
     const Element& e = s.project().elements().elements(Elements / 2);
     s.push(SetElementFieldsCommand::create(
-        s, e.id(), {{{ElementField::Caption, -1}, std::string(n % 2 ? "Pumps" : "Gates")}},
+        s, idOf(e), {{{ElementField::Caption, -1}, std::string(n % 2 ? "Pumps" : "Gates")}},
         QStringLiteral("Rename")));
 }
 

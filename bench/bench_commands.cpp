@@ -33,7 +33,7 @@ void rename(EditSession& s, int n)
 {
     const Element& e = s.project().elements().elements(Elements / 2);
     s.push(SetElementFieldsCommand::create(
-        s, e.id(), {{{ElementField::Caption, -1}, std::string(n % 2 ? "Pumps" : "Gates")}},
+        s, idOf(e), {{{ElementField::Caption, -1}, std::string(n % 2 ? "Pumps" : "Gates")}},
         QStringLiteral("Rename")));
 }
 
@@ -85,8 +85,9 @@ void BM_EditCycleWithRedraw(benchmark::State& state)
 {
     auto s = session();
     QImage shown;
-    QObject::connect(&s->notifier(), &Notifier::changed,
-                     [&](const ProjectChange&) { shown = renderMapImage(s->project(), 0, -1); });
+    QObject::connect(&s->notifier(), &Notifier::changed, [&](const ProjectChange&) {
+        shown = renderMapImage(s->project(), 0, ElementId::None);
+    });
     int n = 0;
     for (auto _ : state) {
         rename(*s, ++n);
@@ -98,7 +99,7 @@ void BM_BareRedraw(benchmark::State& state)
 {
     auto s = session();
     for (auto _ : state) {
-        QImage image = renderMapImage(s->project(), 0, -1);
+        QImage image = renderMapImage(s->project(), 0, ElementId::None);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -3,10 +3,12 @@
 // command, the chart rebuilt and painted), against one display frame (16 ms).
 #include "benchprojects.h"
 #include "costs/costchart.h"
-#include "costs/costsframe.h"
 #include "editsession.h"
+#include "pages/costs/costsframe.h"
 #include "qtbenchmain.h"
 #include "scenariocommands.h"
+#include "widgets/dialogprovider.h"
+#include "widgets/page.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -57,10 +59,12 @@ void BM_ParameterEditRedrawsTheChart(benchmark::State& state)
 {
     const Element* element = nullptr;
     EditSession session(costProject(&element));
-    session.selection().setId(element->id());
-    CostsFrame frame;
+    session.selection().setId(idOf(*element));
+    StandardDialogs dialogs;
+    PageContext context(session, dialogs, nullptr);
+    context.setHasProject(true);
+    CostsFrame frame(context);
     frame.resize(1400, 800);
-    frame.setSession(&session, nullptr);
     frame.show();
     auto* view = frame.findChild<QChartView*>();
     double rate = 4;

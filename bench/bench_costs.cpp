@@ -5,10 +5,12 @@
 // of its table. One display frame is about 16.7 ms. The series alone is measured in bench_core
 // (BM_YearlySeries, BM_CostBenefitDetailRows).
 #include "benchprojects.h"
-#include "costs/cbdetailframe.h"
 #include "editsession.h"
+#include "pages/costs/cbdetailframe.h"
 #include "qtbenchmain.h"
 #include "scenariocommands.h"
+#include "widgets/dialogprovider.h"
+#include "widgets/page.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -23,6 +25,8 @@ namespace {
 /// selected, so that every year row holds values. The screen goes before the session.
 struct Screen {
     std::unique_ptr<EditSession> session;
+    std::unique_ptr<StandardDialogs> dialogs;
+    std::unique_ptr<PageContext> context;
     std::unique_ptr<CBDetailFrame> frame;
 };
 
@@ -41,16 +45,16 @@ Screen screen()
         ScenarioTable& scenarios = project->scenarios();
         scenarios.setParameter(0, ScenarioTable::Parameter::GrowthRate, 1.5);
         scenarios.setParameter(0, ScenarioTable::Parameter::FactorRecurrentCosts, 2);
-        const std::int32_t id = e.id();
+        const ElementId id = idOf(e);
         Screen made;
         made.session = std::make_unique<EditSession>(std::move(project));
         made.session->selection().setId(id);
-        made.frame = std::make_unique<CBDetailFrame>();
-        made.frame->setSession(made.session.get(), nullptr);
+        made.dialogs = std::make_unique<StandardDialogs>();
+        made.context = std::make_unique<PageContext>(*made.session, *made.dialogs, nullptr);
+        made.context->setHasProject(true);
+        made.frame = std::make_unique<CBDetailFrame>(*made.context);
         made.frame->resize(1600, 1000);
         made.frame->show();
-        made.frame->updateSeriesSelector();
-        made.frame->setupGrid();
         return made;
     }();
 }

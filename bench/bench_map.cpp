@@ -45,7 +45,7 @@ void BM_RenderMapImage(benchmark::State& state)
 {
     const Project& p = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        QImage image = renderMapImage(p, 0, -1);
+        QImage image = renderMapImage(p, 0, ElementId::None);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

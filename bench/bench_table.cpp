@@ -66,7 +66,7 @@ void BM_MapDrawing(benchmark::State& state)
 {
     const Project& p = project(Elements);
     for (auto _ : state) {
-        QImage image = renderMapImage(p, 0, -1);
+        QImage image = renderMapImage(p, 0, ElementId::None);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -124,7 +124,7 @@ void BM_ScenarioProjectMapDrawing(benchmark::State& state)
 {
     const Project& p = scenarioProject();
     for (auto _ : state) {
-        QImage image = renderMapImage(p, 0, -1);
+        QImage image = renderMapImage(p, 0, ElementId::None);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -99,16 +99,16 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
         throw UsageError("--series picks a tipping-time column of a time-based project; \"" +
                          args[0] + "\" is condition based.");
     }
-    int highlightIndex = -1;
+    ElementId highlight = ElementId::None;
     if (hasHighlight) {
-        highlightIndex = list.findIndex(highlightId);
-        if (highlightIndex < 0)
+        highlight = elementId(highlightId);
+        if (list.findIndex(highlight) < 0)
             throw UsageError("There is no element with ID " + highlightText + ".");
     }
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    saveMap(*project, outPath, *format, series, highlightIndex, scale);
+    saveMap(*project, outPath, *format, series, highlight, scale);
     return 0;
 }
 

@@ -71,9 +71,7 @@ SetBenefitCurveCommand::createAxis(EditSession& session, double minValue, double
 void SetBenefitCurveCommand::apply(const BenefitCurve::Values& values)
 {
     project().benefits().setValues(values);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::Costs;
-    announce(change);
+    announce(ProjectChange::of(ProjectChange::Kind::Benefits));
 }
 
 void SetBenefitCurveCommand::redo()

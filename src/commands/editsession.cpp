@@ -41,9 +41,7 @@ void EditSession::replaceProject(std::unique_ptr<Project> project, Saved saved)
         m_project->markAllDirty();
         m_undoStack.resetClean();
     }
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ProjectReplaced;
-    m_notifier.announce(change);
+    m_notifier.announce(ProjectChange::of(ProjectChange::Kind::ProjectReplaced));
 }
 
 } // namespace vantrel

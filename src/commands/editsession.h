@@ -76,13 +76,11 @@ protected:
     Project& project() { return m_session.editableProject(); }
     const Project& project() const { return m_session.project(); }
     void announce(const ProjectChange& change) { m_session.notifier().announce(change); }
-    /// Announces that one element was inserted, removed or moved.
-    void announceElement(ProjectChange::Kind kind, std::int32_t id)
+    /// Announces that one element was inserted or removed at a list position.
+    void announceElement(ProjectChange::Kind kind, std::int32_t id, int position)
     {
-        ProjectChange change;
-        change.kind = kind;
-        change.ids = {id};
-        announce(change);
+        announce(ProjectChange(ProjectChange::Part{
+            kind, ProjectChange::Shape::InPlace, {elementId(id)}, {}, {position}}));
     }
     EditSession& session() { return m_session; }
 

@@ -3,6 +3,7 @@
 
 #include "project/project.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace vantrel {
@@ -21,10 +22,17 @@ std::vector<FieldRef> refsOf(const std::vector<FieldEdit>& edits)
     return refs;
 }
 
+bool onlyScores(const std::vector<FieldEdit>& edits)
+{
+    return std::all_of(edits.begin(), edits.end(), [](const FieldEdit& e) {
+        return e.ref.field == ElementField::Score1 || e.ref.field == ElementField::Score2 ||
+               e.ref.field == ElementField::Score3;
+    });
+}
+
 } // namespace
 
-SetElementFieldsCommand* SetElementFieldsCommand::create(EditSession& session,
-                                                         std::int32_t elementId,
+SetElementFieldsCommand* SetElementFieldsCommand::create(EditSession& session, ElementId elementId,
                                                          std::vector<FieldEdit> edits,
                                                          const QString& text, int gesture)
 {
@@ -52,7 +60,7 @@ int SetElementFieldsCommand::newGesture()
     return next++;
 }
 
-SetElementFieldsCommand::SetElementFieldsCommand(EditSession& session, std::int32_t elementId,
+SetElementFieldsCommand::SetElementFieldsCommand(EditSession& session, ElementId elementId,
                                                  std::vector<FieldEdit> oldValues,
                                                  std::vector<FieldEdit> newValues,
                                                  const QString& text, int gesture)
@@ -68,11 +76,12 @@ void SetElementFieldsCommand::apply(const std::vector<FieldEdit>& values)
         return;
     for (const FieldEdit& edit : values)
         setFieldValue(*element, edit.ref, edit.value);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementFields;
-    change.ids = {m_elementId};
-    change.fields = refsOf(values);
-    announce(change);
+    announce(ProjectChange(ProjectChange::Part{
+        onlyScores(values) ? ProjectChange::Kind::Scores : ProjectChange::Kind::ElementFields,
+        ProjectChange::Shape::InPlace,
+        {m_elementId},
+        refsOf(values),
+        {}}));
 }
 
 void SetElementFieldsCommand::redo()
@@ -114,24 +123,6 @@ bool SetElementFieldsCommand::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-InsertElementCommand::InsertElementCommand(EditSession& session, int position, ElementData data,
-                                           const QString& text)
-    : EditCommand(session, text), m_position(position), m_data(std::move(data))
-{
-}
-
-void InsertElementCommand::redo()
-{
-    project().elements().insertElement(m_position, m_data);
-    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
-}
-
-void InsertElementCommand::undo()
-{
-    project().elements().removeElement(m_position);
-    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
-}
-
 AddElementCommand::AddElementCommand(EditSession& session, Add add, const QString& text)
     : EditCommand(session, text), m_add(std::move(add))
 {
@@ -156,7 +147,7 @@ void AddElementCommand::redo()
     }
     if (!m_added)
         return;
-    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
+    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id, m_position);
 }
 
 void AddElementCommand::undo()
@@ -164,7 +155,16 @@ void AddElementCommand::undo()
     if (!m_added)
         return;
     project().elements().removeElement(m_position);
-    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
+    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id, m_position);
+}
+
+RemoveElementCommand* RemoveElementCommand::create(EditSession& session, ElementId elementId,
+                                                   const QString& text)
+{
+    const int position = session.project().elements().findIndex(elementId);
+    if (position < 0)
+        return nullptr;
+    return new RemoveElementCommand(session, position, text);
 }
 
 RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, const QString& text)
@@ -176,29 +176,51 @@ RemoveElementCommand::RemoveElementCommand(EditSession& session, int position, c
 void RemoveElementCommand::redo()
 {
     m_data = project().elements().removeElement(m_position);
-    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id);
+    announceElement(ProjectChange::Kind::ElementsRemoved, m_data.id, m_position);
 }
 
 void RemoveElementCommand::undo()
 {
     project().elements().insertElement(m_position, m_data);
-    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id);
+    announceElement(ProjectChange::Kind::ElementsInserted, m_data.id, m_position);
 }
 
-ExchangeElementsCommand::ExchangeElementsCommand(EditSession& session, int first, int second,
-                                                 const QString& text)
-    : EditCommand(session, text), m_first(first), m_second(second)
+MoveElementCommand* MoveElementCommand::create(EditSession& session, ElementId elementId, int step,
+                                               const QString& text)
+{
+    const ElementsList& list = session.project().elements();
+    const int from = list.findIndex(elementId);
+    const int to = from + step;
+    if (from < 0 || step == 0 || to < 0 || to >= list.count())
+        return nullptr;
+    return new MoveElementCommand(session, elementId, from, to, text);
+}
+
+MoveElementCommand::MoveElementCommand(EditSession& session, ElementId elementId, int from, int to,
+                                       const QString& text)
+    : EditCommand(session, text), m_elementId(elementId), m_from(from), m_to(to)
 {
 }
 
-void ExchangeElementsCommand::redo()
+void MoveElementCommand::move(int from, int to)
 {
-    ElementsList& list = project().elements();
-    list.exchange(m_first, m_second);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::ElementsMoved;
-    change.ids = {list.elements(m_first).id(), list.elements(m_second).id()};
-    announce(change);
+    // One place at a time, as the commands move: an exchange with the neighbour.
+    project().elements().exchange(from, to);
+    announce(ProjectChange(ProjectChange::Part{ProjectChange::Kind::ElementsMoved,
+                                               ProjectChange::Shape::InPlace,
+                                               {m_elementId},
+                                               {},
+                                               {from, to}}));
+}
+
+void MoveElementCommand::redo()
+{
+    move(m_from, m_to);
+}
+
+void MoveElementCommand::undo()
+{
+    move(m_to, m_from);
 }
 
 } // namespace vantrel

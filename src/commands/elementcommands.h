@@ -12,11 +12,11 @@ namespace vantrel {
 
 /// Sets fields of one element, found by ID. The steps of one gesture (the mouse moves of a drag)
 /// carry the same gesture number and merge into one step; a gesture that ends where it began
-/// leaves no step at all.
+/// leaves no step at all. Scores are announced as scores, every other field as element fields.
 class SetElementFieldsCommand : public EditCommand {
 public:
     /// The command for `edits`, or none when the element is gone or already holds every value.
-    static SetElementFieldsCommand* create(EditSession& session, std::int32_t elementId,
+    static SetElementFieldsCommand* create(EditSession& session, ElementId elementId,
                                            std::vector<FieldEdit> edits, const QString& text,
                                            int gesture = 0);
 
@@ -28,30 +28,18 @@ public:
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
 
-    std::int32_t elementId() const { return m_elementId; }
+    ElementId elementId() const { return m_elementId; }
 
 private:
-    SetElementFieldsCommand(EditSession& session, std::int32_t elementId,
+    SetElementFieldsCommand(EditSession& session, ElementId elementId,
                             std::vector<FieldEdit> oldValues, std::vector<FieldEdit> newValues,
                             const QString& text, int gesture);
     void apply(const std::vector<FieldEdit>& values);
 
-    std::int32_t m_elementId;
+    ElementId m_elementId;
     std::vector<FieldEdit> m_old;
     std::vector<FieldEdit> m_new;
     int m_gesture;
-};
-
-/// Puts an element with its saved data at a list position; undo takes it out again.
-class InsertElementCommand : public EditCommand {
-public:
-    InsertElementCommand(EditSession& session, int position, ElementData data, const QString& text);
-    void redo() override;
-    void undo() override;
-
-private:
-    int m_position;
-    ElementData m_data;
 };
 
 /// Adds an element through one of the core's add operations (which place it and give it its ID
@@ -62,8 +50,11 @@ public:
     AddElementCommand(EditSession& session, Add add, const QString& text);
     void redo() override;
     void undo() override;
-    /// The added element's ID, once done; -1 when the operation added nothing.
-    std::int32_t elementId() const { return m_added ? m_data.id : -1; }
+    /// The added element's ID, once done; ElementId::None when the operation added nothing.
+    ElementId elementId() const
+    {
+        return m_added ? vantrel::elementId(m_data.id) : ElementId::None;
+    }
 
 private:
     Add m_add;
@@ -72,28 +63,37 @@ private:
     ElementData m_data;
 };
 
-/// Takes the element at a list position out; undo puts it back with all its data.
+/// Takes an element out of the list; undo puts it back where it stood, with all its data.
 class RemoveElementCommand : public EditCommand {
 public:
-    RemoveElementCommand(EditSession& session, int position, const QString& text);
+    /// None when no element has this ID.
+    static RemoveElementCommand* create(EditSession& session, ElementId elementId,
+                                        const QString& text);
     void redo() override;
     void undo() override;
 
 private:
+    RemoveElementCommand(EditSession& session, int position, const QString& text);
     int m_position;
     ElementData m_data;
 };
 
-/// Exchanges the elements at two list positions; its own undo.
-class ExchangeElementsCommand : public EditCommand {
+/// Moves an element one place up (`step` -1) or down (+1) in the list; undo moves it back.
+class MoveElementCommand : public EditCommand {
 public:
-    ExchangeElementsCommand(EditSession& session, int first, int second, const QString& text);
+    /// None when no element has this ID or it cannot move that way.
+    static MoveElementCommand* create(EditSession& session, ElementId elementId, int step,
+                                      const QString& text);
     void redo() override;
-    void undo() override { redo(); }
+    void undo() override;
 
 private:
-    int m_first;
-    int m_second;
+    MoveElementCommand(EditSession& session, ElementId elementId, int from, int to,
+                       const QString& text);
+    void move(int from, int to);
+    ElementId m_elementId;
+    int m_from;
+    int m_to;
 };
 
 } // namespace vantrel

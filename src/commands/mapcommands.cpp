@@ -16,9 +16,7 @@ void SetMapSettingsCommand::apply(const MapSettings& settings, bool dirty)
 {
     project().graphics().setMapSettings(settings);
     project().setGraphicsSettingIsDirty(dirty);
-    ProjectChange change;
-    change.kind = ProjectChange::Kind::MapSettings;
-    announce(change);
+    announce(ProjectChange::of(ProjectChange::Kind::MapSettings));
 }
 
 void SetMapSettingsCommand::redo()

@@ -75,11 +75,17 @@ QString discountRateRefusal(const ScenarioTable::ScenarioSettings& settings)
         settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)]);
 }
 
-ProjectChange changeOf(ProjectChange::Kind kind)
+using Kind = ProjectChange::Kind;
+using Shape = ProjectChange::Shape;
+
+ProjectChange changeOf(Kind kind, Shape shape, int position)
 {
-    ProjectChange change;
-    change.kind = kind;
-    return change;
+    return ProjectChange::of(kind, shape, {position});
+}
+
+ProjectChange::Part partOf(Kind kind, Shape shape, std::vector<int> positions)
+{
+    return ProjectChange::Part{kind, shape, {}, {}, std::move(positions)};
 }
 
 } // namespace
@@ -118,13 +124,13 @@ void AddScenarioCommand::redo()
         m_settings = {};
         m_values.clear();
     }
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::Inserted, m_index));
 }
 
 void AddScenarioCommand::undo()
 {
     m_added = project().scenarios().takeScenario(m_index);
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::Removed, m_index));
 }
 
 CommandOrRefusal<EditScenarioCommand>
@@ -156,7 +162,7 @@ EditScenarioCommand::EditScenarioCommand(EditSession& session, int scenario,
 void EditScenarioCommand::exchange()
 {
     m_other = project().scenarios().replaceScenario(m_scenario, std::move(m_other));
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::InPlace, m_scenario));
 }
 
 void EditScenarioCommand::redo()
@@ -169,7 +175,7 @@ void EditScenarioCommand::redo()
     m_applied = true;
     m_settings = {};
     m_values.clear();
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::InPlace, m_scenario));
 }
 
 void EditScenarioCommand::undo()
@@ -193,14 +199,14 @@ DeleteScenarioCommand::DeleteScenarioCommand(EditSession& session, int scenario)
 void DeleteScenarioCommand::redo()
 {
     m_data = project().scenarios().takeScenario(m_scenario);
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::Removed, m_scenario));
 }
 
 void DeleteScenarioCommand::undo()
 {
     project().scenarios().insertScenario(m_scenario, std::move(m_data));
     m_data = {};
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::Inserted, m_scenario));
 }
 
 CommandOrRefusal<SetScenarioParameterCommand>
@@ -232,7 +238,7 @@ SetScenarioParameterCommand::SetScenarioParameterCommand(EditSession& session, i
 void SetScenarioParameterCommand::apply(double value)
 {
     project().scenarios().setParameter(m_scenario, m_parameter, value);
-    announce(changeOf(ProjectChange::Kind::Scenarios));
+    announce(changeOf(Kind::Scenarios, Shape::InPlace, m_scenario));
 }
 
 void SetScenarioParameterCommand::redo()
@@ -266,14 +272,14 @@ SetTimeframeCommand::SetTimeframeCommand(EditSession& session, std::int32_t begi
 void SetTimeframeCommand::redo()
 {
     m_change = project().setTimeframe(m_begin, m_end);
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(ProjectChange::of(Kind::Timeframe));
 }
 
 void SetTimeframeCommand::undo()
 {
     project().restoreTimeframe(m_change);
     m_change = {};
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(ProjectChange::of(Kind::Timeframe));
 }
 
 CommandOrRefusal<AddTimeColumnCommand> AddTimeColumnCommand::create(EditSession& session,
@@ -297,16 +303,22 @@ void AddTimeColumnCommand::redo()
     // Adding is a copy of the column before, so doing it again gives the same column.
     timecolumns::addColumn(project().elements(), m_name);
     project().scenarios().addColumnForNewTimeColumn(m_name);
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(
+        changeOf(Kind::Columns, Shape::Inserted, project().elements().tippingTimeValuesCount() - 1)
+            .with(partOf(Kind::Scenarios, Shape::Inserted,
+                         {project().scenarios().scenarioCount() - 1})));
 }
 
 void AddTimeColumnCommand::undo()
 {
     ElementsList& list = project().elements();
-    list.deleteTippingTimeColumn(list.tippingTimeValuesCount() - 1);
+    const int column = list.tippingTimeValuesCount() - 1;
+    list.deleteTippingTimeColumn(column);
     ScenarioTable& table = project().scenarios();
-    table.takeScenario(table.scenarioCount() - 1);
-    announce(changeOf(ProjectChange::Kind::Columns));
+    const int scenario = table.scenarioCount() - 1;
+    table.takeScenario(scenario);
+    announce(changeOf(Kind::Columns, Shape::Removed, column)
+                 .with(partOf(Kind::Scenarios, Shape::Removed, {scenario})));
 }
 
 QString AddTimeColumnCommand::message() const
@@ -328,17 +340,33 @@ DeleteTimeColumnCommand::DeleteTimeColumnCommand(EditSession& session, int colum
 {
 }
 
+ProjectChange DeleteTimeColumnCommand::changeOf(ProjectChange::Shape shape) const
+{
+    // The column goes with its companion scenario and the cost columns based on it.
+    ProjectChange change = vantrel::changeOf(Kind::Columns, shape, m_deletion.column);
+    if (m_deletion.scenario)
+        change.with(partOf(Kind::Scenarios, shape, {m_deletion.column}));
+    if (!m_deletion.costCols.empty()) {
+        std::vector<int> positions;
+        for (const auto& [position, column] : m_deletion.costCols)
+            positions.push_back(position);
+        change.with(partOf(Kind::CostColumns, shape, std::move(positions)));
+    }
+    return change;
+}
+
 void DeleteTimeColumnCommand::redo()
 {
     m_deletion = project().deleteTimeColumn(m_column);
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(changeOf(Shape::Removed));
 }
 
 void DeleteTimeColumnCommand::undo()
 {
     project().restoreTimeColumn(m_deletion);
+    const ProjectChange change = changeOf(Shape::Inserted);
     m_deletion = {};
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(change);
 }
 
 CommandOrRefusal<SetTimeColumnLookCommand>
@@ -365,7 +393,7 @@ SetTimeColumnLookCommand::SetTimeColumnLookCommand(EditSession& session, int col
 void SetTimeColumnLookCommand::redo()
 {
     m_other = project().setTimeColumnLook(m_column, m_other);
-    announce(changeOf(ProjectChange::Kind::Columns));
+    announce(changeOf(Kind::Columns, Shape::InPlace, m_column));
 }
 
 // --- Calculated cost columns ---
@@ -388,13 +416,15 @@ AddCostColumnCommand::AddCostColumnCommand(EditSession& session, CalculatedCostC
 void AddCostColumnCommand::redo()
 {
     project().addCalculatedCostCol(m_column.timeColumn(), m_column.year());
-    announce(changeOf(ProjectChange::Kind::Costs));
+    announce(changeOf(Kind::CostColumns, Shape::Inserted,
+                      static_cast<int>(project().calculatedCostCols().size()) - 1));
 }
 
 void AddCostColumnCommand::undo()
 {
-    project().deleteCalculatedCostCol(static_cast<int>(project().calculatedCostCols().size()) - 1);
-    announce(changeOf(ProjectChange::Kind::Costs));
+    const int index = static_cast<int>(project().calculatedCostCols().size()) - 1;
+    project().deleteCalculatedCostCol(index);
+    announce(changeOf(Kind::CostColumns, Shape::Removed, index));
 }
 
 CommandOrRefusal<EditCostColumnCommand> EditCostColumnCommand::create(EditSession& session,
@@ -422,7 +452,7 @@ EditCostColumnCommand::EditCostColumnCommand(EditSession& session, int index,
 void EditCostColumnCommand::redo()
 {
     m_other = project().setCalculatedCostCol(m_index, m_other);
-    announce(changeOf(ProjectChange::Kind::Costs));
+    announce(changeOf(Kind::CostColumns, Shape::InPlace, m_index));
 }
 
 CommandOrRefusal<DeleteCostColumnCommand> DeleteCostColumnCommand::create(EditSession& session,
@@ -444,7 +474,7 @@ DeleteCostColumnCommand::DeleteCostColumnCommand(EditSession& session, int index
 void DeleteCostColumnCommand::redo()
 {
     project().deleteCalculatedCostCol(m_index);
-    announce(changeOf(ProjectChange::Kind::Costs));
+    announce(changeOf(Kind::CostColumns, Shape::Removed, m_index));
 }
 
 void DeleteCostColumnCommand::undo()
@@ -452,7 +482,7 @@ void DeleteCostColumnCommand::undo()
     CalculatedCostColList& columns = project().calculatedCostCols();
     columns.insert(columns.begin() + m_index, m_column);
     project().setActionGridIsDirty(true);
-    announce(changeOf(ProjectChange::Kind::Costs));
+    announce(changeOf(Kind::CostColumns, Shape::Inserted, m_index));
 }
 
 } // namespace vantrel

@@ -140,6 +140,7 @@ public:
 
 private:
     DeleteTimeColumnCommand(EditSession& session, int column);
+    ProjectChange changeOf(ProjectChange::Shape shape) const;
 
     int m_column;
     Project::TimeColumnDeletion m_deletion;

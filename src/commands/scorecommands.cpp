@@ -10,7 +10,7 @@ namespace vantrel {
 
 namespace sc = scorecard;
 
-SetElementFieldsCommand* createScoreStep(EditSession& session, std::int32_t elementId, int column,
+SetElementFieldsCommand* createScoreStep(EditSession& session, ElementId elementId, int column,
                                          int step)
 {
     const Element* element = session.project().elements().findElement(elementId);

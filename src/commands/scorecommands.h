@@ -11,7 +11,7 @@ namespace vantrel {
 /// column `column` shows of the element with this ID, as one undoable command named after the
 /// criterion and the element ("Raise Costs of Dikes"). None when the element is gone, the
 /// column holds no score or the step would leave -5 to +5.
-SetElementFieldsCommand* createScoreStep(EditSession& session, std::int32_t elementId, int column,
+SetElementFieldsCommand* createScoreStep(EditSession& session, ElementId elementId, int column,
                                          int step);
 
 } // namespace vantrel

@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-void Selection::setId(std::int32_t id)
+void Selection::setId(ElementId id)
 {
     if (id == m_id)
         return;
@@ -15,7 +15,7 @@ void Selection::setId(std::int32_t id)
 
 const Element* Selection::element(const ElementsList& list) const
 {
-    return m_id == None ? nullptr : list.findElement(m_id);
+    return m_id == ElementId::None ? nullptr : list.findElement(m_id);
 }
 
 } // namespace vantrel

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/elementid.h"
+
 #include <QObject>
-#include <cstdint>
 
 namespace vantrel {
 
@@ -14,23 +15,22 @@ class ElementsList;
 class Selection : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::int32_t None = -1;
-
     using QObject::QObject;
 
-    std::int32_t id() const { return m_id; }
-    /// Selects the element with this ID (None for no element); says so when it changes.
-    void setId(std::int32_t id);
-    void clear() { setId(None); }
+    ElementId id() const { return m_id; }
+    /// Selects the element with this ID (ElementId::None for no element); says so when it
+    /// changes.
+    void setId(ElementId id);
+    void clear() { setId(ElementId::None); }
 
     /// The selected element of `list`; none when nothing is selected or the ID is gone.
     const Element* element(const ElementsList& list) const;
 
 signals:
-    void changed(std::int32_t id);
+    void changed(vantrel::ElementId id);
 
 private:
-    std::int32_t m_id = None;
+    ElementId m_id = ElementId::None;
 };
 
 } // namespace vantrel

@@ -45,8 +45,9 @@ QSize drawingArea(const PathwayGraphics& g, bool raster, int scale = 1)
 
 const QString MapTitle = QStringLiteral("Pathway map");
 
-Painting mapPainting(const Project& project, int series, int highlightIndex)
+Painting mapPainting(const Project& project, int series, ElementId highlight)
 {
+    const int highlightIndex = project.elements().findIndex(highlight);
     return [&project, series, highlightIndex](Surface& surface) {
         project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
                                                series, highlightIndex);
@@ -64,24 +65,24 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
     graphics.setDecimalSeparator(separator);
 }
 
-QImage renderMapImage(const Project& project, int series, int highlightIndex, int scale)
+QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale)
 {
     return paintImage(drawingArea(project.graphics(), true, scale),
-                      mapPainting(project, series, highlightIndex), scale);
+                      mapPainting(project, series, highlight), scale);
 }
 
-std::string mapBytes(const Project& project, PictureFormat format, int series, int highlightIndex,
+std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
                      int scale)
 {
     const bool raster = format == PictureFormat::Png;
     return pictureBytes(format, drawingArea(project.graphics(), raster, scale),
-                        mapPainting(project, series, highlightIndex), MapTitle, scale);
+                        mapPainting(project, series, highlight), MapTitle, scale);
 }
 
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             int highlightIndex, int scale)
+             ElementId highlight, int scale)
 {
-    saveBytes(path, [&] { return mapBytes(project, format, series, highlightIndex, scale); });
+    saveBytes(path, [&] { return mapBytes(project, format, series, highlight, scale); });
 }
 
 } // namespace vantrel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/elementid.h"
 #include "picturewriter.h"
 
 #include <QImage>
@@ -26,22 +27,23 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale = QL
 
 // All of these draw through the core drawing code with the project's map settings (the decimal
 // separator included), tipping-time column `series` (time-based projects) and the chain of the
-// element at list position `highlightIndex` (-1 for none). They need a QGuiApplication.
+// element `highlight` (ElementId::None, or an ID no element holds, for none). They need a
+// QGuiApplication.
 
 /// The map as an image of DrawingAreaWidth x DrawingAreaHeight pixels on white, 96 DPI, or
 /// `scale` times that size for print (1 to MaxPngScale; see paintImage). Throws MapSizeError
 /// for a drawing area that cannot be rendered, the scaled image included.
-QImage renderMapImage(const Project& project, int series, int highlightIndex, int scale = 1);
+QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale = 1);
 
 /// The map as a file: PNG (`scale` as for renderMapImage), EMF (the frame is the drawing area, no
 /// background), SVG or PDF (a page the size of the drawing area, texts kept as text). Vector
 /// formats take a scale of 1 only.
-std::string mapBytes(const Project& project, PictureFormat format, int series, int highlightIndex,
+std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
                      int scale = 1);
 
 /// Writes those bytes to `path`, in full to a temporary file first, so a failed export never
 /// harms an existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             int highlightIndex, int scale = 1);
+             ElementId highlight, int scale = 1);
 
 } // namespace vantrel

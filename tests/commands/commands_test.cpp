@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the edit layer, done, undone and redone, compared as the file it would save.
+#include "actions/addelement.h"
 #include "benefitcommands.h"
 #include "casename.h"
 #include "editsession.h"
@@ -11,8 +12,10 @@
 #include "scorecommands.h"
 #include "testsupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace vantrel {
 namespace {
@@ -33,7 +36,7 @@ const Element& elementNamed(const EditSession& session, const std::string& capti
 
 QUndoCommand* setFields(EditSession& s, const std::string& caption, std::vector<FieldEdit> edits)
 {
-    return SetElementFieldsCommand::create(s, elementNamed(s, caption).id(), std::move(edits),
+    return SetElementFieldsCommand::create(s, idOf(elementNamed(s, caption)), std::move(edits),
                                            QStringLiteral("edit"));
 }
 
@@ -49,22 +52,96 @@ ScenarioTable::ScenarioSettings wetSettings()
     return {"Wet", rgb(10, 20, 30), {4, 1.25, 0, 0, 0}};
 }
 
+using Kind = ProjectChange::Kind;
+using Shape = ProjectChange::Shape;
+
+/// One part of what a command is expected to announce when done; elements are named by their
+/// caption before the command (or after it, for an element the command adds).
+struct Announced {
+    Kind kind;
+    Shape shape = Shape::InPlace;
+    std::vector<std::string> elements = {};
+    std::vector<int> positions = {};
+    /// Checked when given.
+    std::vector<FieldRef> fields = {};
+};
+
 struct CommandCase {
     const char* name;
     const char* example;
     std::function<QUndoCommand*(EditSession&)> command;
+    std::vector<Announced> announced;
 };
+
+/// What undoing announces: inserted for removed, moved back.
+Announced undone(Announced a)
+{
+    if (a.kind == Kind::ElementsInserted)
+        a.kind = Kind::ElementsRemoved;
+    else if (a.kind == Kind::ElementsRemoved)
+        a.kind = Kind::ElementsInserted;
+    else if (a.kind == Kind::ElementsMoved)
+        std::reverse(a.positions.begin(), a.positions.end());
+    if (a.shape == Shape::Inserted)
+        a.shape = Shape::Removed;
+    else if (a.shape == Shape::Removed)
+        a.shape = Shape::Inserted;
+    return a;
+}
+
+/// Elements by caption, in either of two states of a project.
+class Captions {
+public:
+    void note(const Project& project)
+    {
+        const ElementsList& list = project.elements();
+        for (int i = 0; i < list.count(); ++i)
+            m_ids.emplace(list.elements(i).caption(), idOf(list.elements(i)));
+    }
+    ElementId operator[](const std::string& caption) const
+    {
+        const auto it = m_ids.find(caption);
+        return it == m_ids.end() ? ElementId::None : it->second;
+    }
+
+private:
+    std::map<std::string, ElementId> m_ids;
+};
+
+void expectAnnounced(const std::vector<ProjectChange>& heard, std::vector<Announced> expected,
+                     const Captions& captions, const char* when)
+{
+    SCOPED_TRACE(when);
+    ASSERT_EQ(heard.size(), 1u) << "one announcement per step";
+    const std::vector<ProjectChange::Part>& parts = heard.front().parts;
+    ASSERT_EQ(parts.size(), expected.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Announced& want = expected[i];
+        EXPECT_EQ(parts[i].kind, want.kind) << "part " << i;
+        EXPECT_EQ(parts[i].shape, want.shape) << "part " << i;
+        std::vector<ElementId> ids;
+        for (const std::string& caption : want.elements)
+            ids.push_back(captions[caption]);
+        EXPECT_EQ(parts[i].ids, ids) << "part " << i;
+        EXPECT_EQ(parts[i].positions, want.positions) << "part " << i;
+        if (!want.fields.empty()) {
+            EXPECT_EQ(parts[i].fields, want.fields) << "part " << i;
+        }
+    }
+}
 
 class EveryCommand : public testing::TestWithParam<CommandCase> {};
 
-TEST_P(EveryCommand, IsUndoneAndRedoneToTheSameBytes)
+TEST_P(EveryCommand, IsUndoneAndRedoneToTheSameBytesAnnouncingExactlyWhatChanged)
 {
     const CommandCase& c = GetParam();
     auto session = openExample(c.example);
     const std::string before = session->project().toFileBytes();
-    int announced = 0;
+    Captions captions;
+    captions.note(session->project());
+    std::vector<ProjectChange> heard;
     QObject::connect(&session->notifier(), &Notifier::changed,
-                     [&announced](const ProjectChange&) { ++announced; });
+                     [&heard](const ProjectChange& change) { heard.push_back(change); });
 
     QUndoCommand* command = c.command(*session);
     ASSERT_NE(command, nullptr);
@@ -72,192 +149,298 @@ TEST_P(EveryCommand, IsUndoneAndRedoneToTheSameBytes)
     const std::string after = session->project().toFileBytes();
     EXPECT_NE(after, before);
     EXPECT_TRUE(session->isModified());
-    EXPECT_EQ(announced, 1);
+    captions.note(session->project());
+    expectAnnounced(heard, c.announced, captions, "done");
 
+    heard.clear();
     session->undoStack().undo();
     EXPECT_EQ(session->project().toFileBytes(), before);
     EXPECT_FALSE(session->isModified());
     EXPECT_FALSE(session->project().isModified());
-    EXPECT_EQ(announced, 2);
+    std::vector<Announced> inverse;
+    for (const Announced& a : c.announced)
+        inverse.push_back(undone(a));
+    expectAnnounced(heard, inverse, captions, "undone");
 
+    heard.clear();
     session->undoStack().redo();
     EXPECT_EQ(session->project().toFileBytes(), after);
-    EXPECT_EQ(announced, 3);
+    expectAnnounced(heard, c.announced, captions, "redone");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, EveryCommand,
     testing::Values(
-        CommandCase{"Rename", "coastal-town.pathway",
+        CommandCase{"Rename",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return setFields(s, "Floating homes",
                                          {{{ElementField::Caption, -1}, std::string("Homes")}});
-                    }},
-        CommandCase{"Recolour", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Floating homes"},
+                      {},
+                      {{ElementField::Caption, -1}}}}},
+        CommandCase{"Recolour",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return setFields(s, "Floating homes",
                                          {{{ElementField::MyColor, -1}, rgb(1, 2, 3)}});
-                    }},
-        CommandCase{"Dim", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Floating homes"},
+                      {},
+                      {{ElementField::MyColor, -1}}}}},
+        CommandCase{"Dim",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return setFields(s, "Floating homes", {{{ElementField::Dimmed, -1}, true}});
-                    }},
-        CommandCase{"KindOfPathway", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Floating homes"},
+                      {},
+                      {{ElementField::Dimmed, -1}}}}},
+        CommandCase{"KindOfPathway",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return setFields(
                             s, "Dikes with floating homes",
                             {{{ElementField::Combination, -1}, CombinationType::Sequence}});
-                    }},
-        CommandCase{"ConditionValue", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Dikes with floating homes"},
+                      {},
+                      {{ElementField::Combination, -1}}}}},
+        CommandCase{"ConditionValue",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return setFields(s, "Floating homes",
                                          {{{ElementField::TippingPointValue, -1}, 0.61}});
-                    }},
-        CommandCase{"TippingYearOfOneColumn", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Floating homes"},
+                      {},
+                      {{ElementField::TippingPointValue, -1}}}}},
+        CommandCase{"TippingYearOfOneColumn",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         const Element& e = s.project().elements().elements(1);
                         return SetElementFieldsCommand::create(
-                            s, e.id(),
+                            s, idOf(e),
                             {{{ElementField::TippingTimeValue, 1},
                               e.tippingTimeValue(1) + std::int32_t{3}}},
                             QStringLiteral("edit"));
-                    }},
-        CommandCase{"RowDrag", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Retention basins"},
+                      {},
+                      {{ElementField::TippingTimeValue, 1}}}}},
+        CommandCase{"RowDrag",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         const Element& e = elementNamed(s, "Floating homes");
                         return setFields(s, "Floating homes",
                                          {{{ElementField::TweakY, -1}, e.tweakY() + 30},
                                           {{ElementField::YCoord, -1}, e.yCoord() + 30}});
-                    }},
-        CommandCase{"TweakLeft", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Floating homes"},
+                      {},
+                      {{ElementField::TweakY, -1}, {ElementField::YCoord, -1}}}}},
+        CommandCase{"TweakLeft",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         const Element& e = elementNamed(s, "Dikes with floating homes");
                         return setFields(s, "Dikes with floating homes",
                                          {{{ElementField::TweakX, -1}, e.tweakX() - 1}});
-                    }},
-        CommandCase{"ScoreStep", "coastal-town.pathway",
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Dikes with floating homes"},
+                      {},
+                      {{ElementField::TweakX, -1}}}}},
+        CommandCase{"ScoreStep",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
-                        return createScoreStep(s, elementNamed(s, "Floating homes").id(),
+                        return createScoreStep(s, idOf(elementNamed(s, "Floating homes")),
                                                scorecard::CostsCol, -1);
-                    }},
-        CommandCase{"BenefitOfAStep", "coastal-town.pathway",
+                    },
+                    {{Kind::Scores, Shape::InPlace, {"Floating homes"}}}},
+        CommandCase{"BenefitOfAStep",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
                         return accepted(SetBenefitCurveCommand::createStep(s, 2, 42.5));
-                    }},
-        CommandCase{"NumberOfBenefitSteps", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::Benefits}}},
+        CommandCase{"NumberOfBenefitSteps",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) -> QUndoCommand* {
                         return accepted(SetBenefitCurveCommand::createStepCount(
                             s, s.project().benefits().nrOfSteps() + 2));
-                    }},
-        CommandCase{"BenefitsAxis", "coastal-town.pathway",
+                    },
+                    {{Kind::Benefits}}},
+        CommandCase{"BenefitsAxis",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
                         return accepted(SetBenefitCurveCommand::createAxis(s, -10, 250));
-                    }},
-        CommandCase{"MapSettings", "coastal-town.pathway",
+                    },
+                    {{Kind::Benefits}}},
+        CommandCase{"MapSettings",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
                         MapSettings settings = s.project().graphics().mapSettings();
                         settings.leftMargin += 5;
                         settings.xAxisTitle = "Rise";
                         return new SetMapSettingsCommand(s, settings);
-                    }},
-        CommandCase{"InsertElement", "coastal-town.pathway",
+                    },
+                    {{Kind::MapSettings}}},
+        CommandCase{"AddAction",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
-                        ElementData data;
-                        data.id = s.project().elements().newId();
-                        data.caption = "Pumps";
-                        data.tippingPointValue = 0.7;
-                        return new InsertElementCommand(s, 2, data, QStringLiteral("Add Pumps"));
-                    }},
-        CommandCase{"RemoveElement", "coastal-town.pathway",
+                        return new AddElementCommand(
+                            s,
+                            [](Project& p) {
+                                addelement::NewAction action;
+                                action.caption = "Pumps";
+                                action.tippingValue = 0.7;
+                                action.predecessor = p.elements().currentElement();
+                                return &addelement::addAction(p.elements(), action, 400);
+                            },
+                            QStringLiteral("Add Pumps"));
+                    },
+                    {{Kind::ElementsInserted, Shape::InPlace, {"Pumps"}, {10}}}},
+        CommandCase{"RemoveElement",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
-                        const ElementsList& list = s.project().elements();
-                        return new RemoveElementCommand(s, list.count() - 1,
-                                                        QStringLiteral("Delete"));
-                    }},
-        CommandCase{"ExchangeElements", "coastal-town.pathway",
+                        return RemoveElementCommand::create(
+                            s, idOf(elementNamed(s, "Dikes and floating homes, then retreat")),
+                            QStringLiteral("Delete"));
+                    },
+                    {{Kind::ElementsRemoved,
+                      Shape::InPlace,
+                      {"Dikes and floating homes, then retreat"},
+                      {9}}}},
+        CommandCase{"MoveElementUp",
+                    "coastal-town.pathway",
                     [](EditSession& s) -> QUndoCommand* {
-                        return new ExchangeElementsCommand(s, 1, 2, QStringLiteral("Move up"));
-                    }},
-        CommandCase{"AddScenario", "coastal-town.pathway",
+                        return MoveElementCommand::create(
+                            s, idOf(elementNamed(s, "Raise dikes 0.5 m")), -1,
+                            QStringLiteral("Move up"));
+                    },
+                    {{Kind::ElementsMoved, Shape::InPlace, {"Raise dikes 0.5 m"}, {2, 1}}}},
+        CommandCase{"AddScenario",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return accepted(AddScenarioCommand::create(
                             s, wetSettings(), {{"2026", "0"}, {"2060", "0.5"}, {"2100", "1.2"}}));
-                    }},
-        CommandCase{"AddScenarioToTimeBased", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+        CommandCase{"AddScenarioToTimeBased",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         return accepted(AddScenarioCommand::create(s, wetSettings(), {}));
-                    }},
-        CommandCase{"EditScenario", "coastal-town.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+        CommandCase{"EditScenario",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return accepted(EditScenarioCommand::create(
                             s, 1, wetSettings(), {{"2026", "0"}, {"2080", "0.9"}}));
-                    }},
-        CommandCase{"DeleteFirstScenario", "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(DeleteScenarioCommand::create(s, 0));
-                    }},
-        CommandCase{"SetDiscountRate", "coastal-town.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+        CommandCase{"DeleteFirstScenario",
+                    "coastal-town.pathway",
+                    [](EditSession& s) { return accepted(DeleteScenarioCommand::create(s, 0)); },
+                    {{Kind::Scenarios, Shape::Removed, {}, {0}}}},
+        CommandCase{"SetDiscountRate",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return accepted(SetScenarioParameterCommand::create(
                             s, 0, ScenarioTable::Parameter::DiscountRate, 2.456));
-                    }},
-        CommandCase{"SetDiscountRateJustAboveTheLimit", "coastal-town.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::InPlace, {}, {0}}}},
+        CommandCase{"SetDiscountRateJustAboveTheLimit",
+                    "coastal-town.pathway",
                     [](EditSession& s) {
                         return accepted(SetScenarioParameterCommand::create(
                             s, 1, ScenarioTable::Parameter::DiscountRate, -99.99));
-                    }},
-        CommandCase{"SetGrowthRateOfColumn", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+        CommandCase{"SetGrowthRateOfColumn",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         return accepted(SetScenarioParameterCommand::create(
                             s, 1, ScenarioTable::Parameter::GrowthRate, -0.5));
-                    }},
-        CommandCase{"LengthenTimeframe", "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetTimeframeCommand::create(s, 2026, 2150));
-                    }},
-        CommandCase{"ShortenTimeframeDroppingValues", "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetTimeframeCommand::create(s, 2026, 2060));
-                    }},
-        CommandCase{"LengthenTimeframeOfTimeBased", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetTimeframeCommand::create(s, 2025, 2120));
-                    }},
-        CommandCase{"AddTimeColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(AddTimeColumnCommand::create(s, "Dry"));
-                    }},
-        CommandCase{"DeleteFirstTimeColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(DeleteTimeColumnCommand::create(s, 0));
-                    }},
-        CommandCase{"DeleteLastTimeColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(DeleteTimeColumnCommand::create(s, 1));
-                    }},
-        CommandCase{"RenameTimeColumn", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+        CommandCase{
+            "LengthenTimeframe",
+            "coastal-town.pathway",
+            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2026, 2150)); },
+            {{Kind::Timeframe}}},
+        CommandCase{
+            "ShortenTimeframeDroppingValues",
+            "coastal-town.pathway",
+            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2026, 2060)); },
+            {{Kind::Timeframe}}},
+        CommandCase{
+            "LengthenTimeframeOfTimeBased",
+            "river-delta-timebased.pathway",
+            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2025, 2120)); },
+            {{Kind::Timeframe}}},
+        CommandCase{"AddTimeColumn",
+                    "river-delta-timebased.pathway",
+                    [](EditSession& s) { return accepted(AddTimeColumnCommand::create(s, "Dry")); },
+                    {{Kind::Columns, Shape::Inserted, {}, {2}},
+                     {Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+        CommandCase{"DeleteFirstTimeColumn",
+                    "river-delta-timebased.pathway",
+                    [](EditSession& s) { return accepted(DeleteTimeColumnCommand::create(s, 0)); },
+                    {{Kind::Columns, Shape::Removed, {}, {0}},
+                     {Kind::Scenarios, Shape::Removed, {}, {0}},
+                     {Kind::CostColumns, Shape::Removed, {}, {0}}}},
+        CommandCase{"DeleteLastTimeColumn",
+                    "river-delta-timebased.pathway",
+                    [](EditSession& s) { return accepted(DeleteTimeColumnCommand::create(s, 1)); },
+                    {{Kind::Columns, Shape::Removed, {}, {1}},
+                     {Kind::Scenarios, Shape::Removed, {}, {1}},
+                     {Kind::CostColumns, Shape::Removed, {}, {1}}}},
+        CommandCase{"RenameTimeColumn",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         return accepted(SetTimeColumnLookCommand::create(
                             s, 1, "Very wet", s.project().elements().tippingTimeColumnColors(1)));
-                    }},
-        CommandCase{"RecolourTimeColumn", "river-delta-timebased.pathway",
+                    },
+                    {{Kind::Columns, Shape::InPlace, {}, {1}}}},
+        CommandCase{"RecolourTimeColumn",
+                    "river-delta-timebased.pathway",
                     [](EditSession& s) {
                         return accepted(SetTimeColumnLookCommand::create(
                             s, 0, s.project().elements().tippingTimeColumnCaptions(0),
                             rgb(200, 10, 10)));
-                    }},
-        CommandCase{"AddCostColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(AddCostColumnCommand::create(s, 1, 2080));
-                    }},
-        CommandCase{"EditCostColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(EditCostColumnCommand::create(s, 0, 1, 2070));
-                    }},
-        CommandCase{"DeleteCostColumn", "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(DeleteCostColumnCommand::create(s, 0));
-                    }}),
+                    },
+                    {{Kind::Columns, Shape::InPlace, {}, {0}}}},
+        CommandCase{
+            "AddCostColumn",
+            "river-delta-timebased.pathway",
+            [](EditSession& s) { return accepted(AddCostColumnCommand::create(s, 1, 2080)); },
+            {{Kind::CostColumns, Shape::Inserted, {}, {2}}}},
+        CommandCase{
+            "EditCostColumn",
+            "river-delta-timebased.pathway",
+            [](EditSession& s) { return accepted(EditCostColumnCommand::create(s, 0, 1, 2070)); },
+            {{Kind::CostColumns, Shape::InPlace, {}, {0}}}},
+        CommandCase{"DeleteCostColumn",
+                    "river-delta-timebased.pathway",
+                    [](EditSession& s) { return accepted(DeleteCostColumnCommand::create(s, 0)); },
+                    {{Kind::CostColumns, Shape::Removed, {}, {0}}}}),
     test::CaseName());
 
 struct RefusalCase {
@@ -408,7 +591,8 @@ TEST(FieldCommand, ThatChangesNothingIsNotMade)
     const Element& e = elementNamed(*session, "Floating homes");
     EXPECT_EQ(setFields(*session, "Floating homes", {{{ElementField::Caption, -1}, e.caption()}}),
               nullptr);
-    EXPECT_EQ(SetElementFieldsCommand::create(*session, 12345, {{{ElementField::Dimmed, -1}, true}},
+    EXPECT_EQ(SetElementFieldsCommand::create(*session, elementId(12345),
+                                              {{{ElementField::Dimmed, -1}, true}},
                                               QStringLiteral("edit")),
               nullptr);
 }
@@ -416,14 +600,14 @@ TEST(FieldCommand, ThatChangesNothingIsNotMade)
 TEST(ScoreStep, IsNamedAfterTheCriterionAndNotMadeWhereThereIsNoStep)
 {
     auto session = openExample("coastal-town.pathway");
-    const std::int32_t id = elementNamed(*session, "Floating homes").id();
+    const ElementId id = idOf(elementNamed(*session, "Floating homes"));
     std::unique_ptr<QUndoCommand> step(
         createScoreStep(*session, id, scorecard::SideEffectsCol, +1));
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->text(), QStringLiteral("Raise Side Effects of Floating homes"));
     EXPECT_EQ(createScoreStep(*session, id, scorecard::CaptionCol, +1), nullptr);
     EXPECT_EQ(createScoreStep(*session, id, scorecard::FirstCalculatedCostCol, +1), nullptr);
-    EXPECT_EQ(createScoreStep(*session, 9999, scorecard::CostsCol, +1), nullptr);
+    EXPECT_EQ(createScoreStep(*session, elementId(9999), scorecard::CostsCol, +1), nullptr);
 }
 
 TEST(BenefitCurveCommands, DragIsOneStepAndBadValuesAreRefused)
@@ -455,7 +639,7 @@ TEST(Gesture, OfAHundredMovesIsOneStepAndOneThatReturnsIsNone)
 {
     auto session = openExample("coastal-town.pathway");
     const Element& e = elementNamed(*session, "Floating homes");
-    const std::int32_t id = e.id();
+    const ElementId id = idOf(e);
     const std::int32_t row = e.yCoord();
     const std::string before = session->project().toFileBytes();
     const int drag = SetElementFieldsCommand::newGesture();
@@ -484,7 +668,7 @@ TEST(Session, UndoingToTheSavedStateLeavesNothingToSaveAndUndoGoesOnAfterSaving)
 {
     auto session = openExample("coastal-town.pathway");
     test::TempDir dir;
-    const std::int32_t id = elementNamed(*session, "Floating homes").id();
+    const ElementId id = idOf(elementNamed(*session, "Floating homes"));
     const auto rename = [&](const char* caption) {
         session->push(SetElementFieldsCommand::create(
             *session, id, {{{ElementField::Caption, -1}, std::string(caption)}},
@@ -506,15 +690,15 @@ TEST(Session, ReplacingTheProjectClearsTheHistoryAndTheSelection)
 {
     auto session = openExample("coastal-town.pathway");
     session->push(setFields(*session, "Floating homes", {{{ElementField::Dimmed, -1}, true}}));
-    session->selection().setId(3);
+    session->selection().setId(elementId(3));
     int replaced = 0;
     QObject::connect(&session->notifier(), &Notifier::changed, [&](const ProjectChange& change) {
-        replaced += change.kind == ProjectChange::Kind::ProjectReplaced;
+        replaced += change.has(ProjectChange::Kind::ProjectReplaced);
     });
     session->replaceProject(Project::newProject(PathwayType::TimeBased));
     EXPECT_EQ(session->undoStack().count(), 0);
     EXPECT_FALSE(session->isModified());
-    EXPECT_EQ(session->selection().id(), Selection::None);
+    EXPECT_EQ(session->selection().id(), ElementId::None);
     EXPECT_EQ(replaced, 1);
 }
 

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The action table in the main window: its model, editing in place, adding, deleting and moving
 // elements through the window's commands, the screens that show it, and its copy and export.
-#include "actions/actiongridframe.h"
-#include "actions/actiontablemodel.h"
-#include "app/elementcombobox.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
 #include "map/palette.h"
 #include "model/elementedits.h"
+#include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/actiontablemodel.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/pathwayspage.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
+#include "shell/mainwindow.h"
+#include "widgets/elementcombobox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -223,7 +225,7 @@ private slots:
         m_window->setScreenMode(ScreenMode::FullScreenGrid);
         const QModelIndex cell = model().index(2, columnOf(model(), static_cast<at::Column>(kind)));
         const QString before = cell.data().toString();
-        QTableView* view = m_window->actionGrid()->view();
+        QTableView* view = m_window->pathwaysPage()->actionGrid()->view();
         view->setCurrentIndex(cell);
         view->edit(cell);
         auto* editor = view->findChild<QLineEdit*>(QStringLiteral("actionCellEditor"));
@@ -231,38 +233,49 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
-        QVERIFY(m_window->actionGrid()->isEditing());
+        QVERIFY(m_window->pathwaysPage()->actionGrid()->isEditing());
         QCoreApplication::processEvents(); // the editor commits and closes
-        QVERIFY(!m_window->actionGrid()->isEditing());
+        QVERIFY(!m_window->pathwaysPage()->actionGrid()->isEditing());
         QCoreApplication::processEvents(); // then a refusal shows
         QCOMPARE(session().undoStack().count(), steps);
         QCOMPARE(cell.data().toString() != before, steps > 0);
         QCOMPARE(m_dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
-    void oneFieldEditReportsOnlyItsRow_data()
+    void editsUndoAndRedoKeepTheUsersPlace_data()
     {
+        QTest::addColumn<int>("row");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("caption") << static_cast<int>(at::Column::Caption) << "Sea wall";
-        QTest::newRow("initial costs") << static_cast<int>(at::Column::InitialCosts) << "17";
+        QTest::newRow("caption") << 9 << static_cast<int>(at::Column::Caption) << "Sea wall";
+        QTest::newRow("recurrent costs")
+            << 3 << static_cast<int>(at::Column::RecurrentCosts) << "25000";
+        QTest::newRow("kind of pathway") << 9 << static_cast<int>(at::Column::Type) << "Combine";
     }
-    void oneFieldEditReportsOnlyItsRow()
+    void editsUndoAndRedoKeepTheUsersPlace()
     {
+        QFETCH(int, row);
         QFETCH(int, kind);
         QFETCH(QString, text);
         startCoastal();
+        m_window->setCostsAnalysisVisible(true);
+        m_window->setScreenMode(ScreenMode::FullScreenGrid);
         ActionTableModel& m = model();
-        const int row = 3;
-        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        QTableView* view = m_window->pathwaysPage()->actionGrid()->view();
+        const int caption = columnOf(m, at::Column::Caption);
+        view->setColumnWidth(caption, 321);
+        const QModelIndex cell = m.index(row, columnOf(m, static_cast<at::Column>(kind)));
+        view->setCurrentIndex(cell);
+        const ElementId chosen = session().selection().id();
         QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
-        QVERIFY(m.setData(m.index(row, columnOf(m, static_cast<at::Column>(kind))), text,
-                          Qt::EditRole));
-        QCOMPARE(reset.count(), 0);
-        QVERIFY(!changed.isEmpty());
-        for (const QList<QVariant>& signal : changed) {
-            QCOMPARE(signal.at(0).value<QModelIndex>().row(), row);
-            QCOMPARE(signal.at(1).value<QModelIndex>().row(), row);
+        QVERIFY(m.setData(cell, text, Qt::EditRole));
+        QCOMPARE(session().undoStack().count(), 1);
+        for (const char* step : {"undoAction", "redoAction", "undoAction"}) {
+            trigger(step);
+            QCOMPARE(reset.count(), 0);
+            QCOMPARE(view->currentIndex(), cell);
+            QCOMPARE(session().selection().id(), chosen);
+            QCOMPARE(view->columnWidth(caption), 321);
         }
     }
 
@@ -282,7 +295,7 @@ private slots:
         const int caption = columnOf(m, at::Column::Caption);
 
         QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
-        session().selection().setId(pathway->id());
+        session().selection().setId(idOf(*pathway));
         QVERIFY(reported(changed, first) && reported(changed, second));
         for (int r = 0; r < m.rowCount(); ++r)
             QCOMPARE(isPink(m, r, caption), r == first || r == second);
@@ -302,16 +315,16 @@ private slots:
         addActionThroughDialogs(QStringLiteral("Pumps"), 0.9);
         QCOMPARE(session().undoStack().count(), 1);
         QCOMPARE(elements().count(), count + 1);
-        const Element* added = m_window->selectedElement();
+        const Element* added = selected(*m_window);
         QVERIFY(added);
         QCOMPARE(added->caption(), std::string("Pumps"));
         QCOMPARE(added->tippingPointValue(), 0.9);
         QCOMPARE(added->predecessorId(), elements().currentElementId());
-        QCOMPARE(gridRow(), model().rowOfId(added->id()));
+        QCOMPARE(gridRow(), model().rowOfId(idOf(*added)));
 
         trigger("undoAction");
         QCOMPARE(elements().count(), count);
-        QVERIFY(!m_window->selectedElement());
+        QVERIFY(!selected(*m_window));
         QVERIFY(!session().isModified());
     }
 
@@ -325,14 +338,14 @@ private slots:
         QVERIFY(addPathwayThroughDialogs(1, 2, 1));
         QCOMPARE(session().undoStack().count(), 1);
         QCOMPARE(list.count(), count + 1);
-        const Element* added = m_window->selectedElement();
+        const Element* added = selected(*m_window);
         QVERIFY(added);
         QCOMPARE(added->predecessorId(), firstId);
         QCOMPARE(added->combinationSecondId(), secondId);
         QCOMPARE(added->combinationType(), CombinationType::Sequence);
         QCOMPARE(added->caption(), list.elements(1).caption() + " + " + list.elements(2).caption());
         const std::int32_t addedId = added->id();
-        QCOMPARE(gridRow(), model().rowOfId(addedId));
+        QCOMPARE(gridRow(), model().rowOfId(elementId(addedId)));
 
         trigger("undoAction");
         QCOMPARE(list.count(), count);
@@ -358,13 +371,13 @@ private slots:
         trigger("deleteAction");
         QCOMPARE(m_dialogs->messages(), QStringList{question});
         QCOMPARE(list.findIndex(data.id), position);
-        QCOMPARE(session().selection().id(), data.id);
+        QCOMPARE(session().selection().id(), elementId(data.id));
         QCOMPARE(session().undoStack().count(), 0);
 
         m_dialogs->answerQuestion(QMessageBox::Ok);
         trigger("deleteAction");
         QCOMPARE(list.findIndex(data.id), -1);
-        QCOMPARE(session().selection().id(), Selection::None);
+        QCOMPARE(session().selection().id(), ElementId::None);
         QCOMPARE(session().undoStack().count(), 1);
         QVERIFY(!action("deleteAction")->isEnabled());
 
@@ -379,7 +392,7 @@ private slots:
         startCoastal();
         const ElementsList& list = elements();
         const int last = list.count() - 1;
-        const std::int32_t id = list.elements(2).id();
+        const ElementId id = idOf(list.elements(2));
         select(2);
         pressOnTable(Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(session().selection().id(), id);
@@ -428,7 +441,7 @@ private slots:
     {
         startCoastal();
         m_window->setScreenMode(ScreenMode::FullScreenGrid);
-        const std::int32_t id = elements().elements(3).id();
+        const ElementId id = idOf(elements().elements(3));
         select(3);
         for (ScreenMode next :
              {ScreenMode::FullScreenGraph, ScreenMode::SplitScreen, ScreenMode::FullScreenGrid}) {
@@ -437,9 +450,9 @@ private slots:
             QCOMPARE(session().selection().id(), id);
             QCOMPARE(gridRow(), 3);
         }
-        // The table is back on its own page.
-        QCOMPARE(m_window->actionGrid()->parentWidget()->objectName(),
-                 QStringLiteral("actionGridPage"));
+        // The table alone again.
+        QVERIFY(!m_window->pathwaysPage()->actionGrid()->isHidden());
+        QVERIFY(m_window->pathwaysPage()->graphicsFrame()->isHidden());
     }
 
     void exportWritesWhatTheCommandLineWrites_data() { examples(); }
@@ -464,7 +477,7 @@ private slots:
     {
         startCoastal();
         m_window->setScreenMode(ScreenMode::FullScreenGrid);
-        QTableView* view = m_window->actionGrid()->view();
+        QTableView* view = m_window->pathwaysPage()->actionGrid()->view();
         const QModelIndex cell = model().index(2, columnOf(model(), at::Column::Caption));
         view->setCurrentIndex(cell);
         view->edit(cell);
@@ -482,8 +495,8 @@ private slots:
     void copyEntireGridPutsTabbedText()
     {
         startCoastal();
-        auto* copy =
-            m_window->actionGrid()->findChild<QAction*>(QStringLiteral("copyEntireGridAction"));
+        auto* copy = m_window->pathwaysPage()->actionGrid()->findChild<QAction*>(
+            QStringLiteral("copyEntireGridAction"));
         QVERIFY(copy);
         QGuiApplication::clipboard()->clear();
         copy->trigger();
@@ -502,7 +515,7 @@ private slots:
         addActionThroughDialogs(QStringLiteral("Pumps"), 1.5);
         QCOMPARE(elements().count(), 2);
         QCOMPARE(model().rowCount(), 2);
-        QCOMPARE(m_window->selectedElement()->caption(), std::string("Pumps"));
+        QCOMPARE(selected(*m_window)->caption(), std::string("Pumps"));
         QVERIFY(!addPathwayThroughDialogs(0, 1, 0));
         QVERIFY(!addPathwayThroughDialogs(1, 0, 0));
         QVERIFY(!addPathwayThroughDialogs(1, 1, 0));
@@ -516,7 +529,7 @@ private slots:
                             QStringLiteral("Start with empty Pathway (Condition based)")));
         for (const PaletteColor& expected : ColorBlindSafePalette) {
             addActionThroughDialogs(QString::fromLatin1(expected.name));
-            QCOMPARE(m_window->selectedElement()->myColor(), expected.color);
+            QCOMPARE(selected(*m_window)->myColor(), expected.color);
         }
         // All taken: the ninth still gets a colour, the user's to change.
         addActionThroughDialogs(QStringLiteral("Ninth"));
@@ -568,9 +581,12 @@ private:
 
     EditSession& session() { return *m_window->session(); }
     const ElementsList& elements() { return m_window->project()->elements(); }
-    ActionTableModel& model() { return *m_window->actionGrid()->model(); }
-    QByteArray csv() { return QByteArray::fromStdString(m_window->actionGrid()->csvBytes()); }
-    int gridRow() { return m_window->actionGrid()->view()->currentIndex().row(); }
+    ActionTableModel& model() { return *m_window->pathwaysPage()->actionGrid()->model(); }
+    QByteArray csv()
+    {
+        return QByteArray::fromStdString(m_window->pathwaysPage()->actionGrid()->csvBytes());
+    }
+    int gridRow() { return m_window->pathwaysPage()->actionGrid()->view()->currentIndex().row(); }
 
     QAction* action(const char* name)
     {
@@ -587,11 +603,11 @@ private:
         m_window->setScreenMode(ScreenMode::FullScreenGrid);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        QTableView* view = m_window->actionGrid()->view();
+        QTableView* view = m_window->pathwaysPage()->actionGrid()->view();
         view->setFocus();
         QTest::keyClick(view, key, modifiers);
     }
-    void select(int position) { session().selection().setId(elements().elements(position).id()); }
+    void select(int position) { session().selection().setId(idOf(elements().elements(position))); }
 
     /// Adds an action through the choice and the "Add Action" dialog; a tipping value below zero
     /// keeps the one the dialog offers.

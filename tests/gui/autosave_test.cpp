@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Autosave and recovery: the recovery file written after a change, what removes it, and what the
 // next start offers from it.
-#include "app/aboutform.h"
-#include "app/autosave.h"
-#include "app/mainwindow.h"
-#include "app/recoverystore.h"
 #include "editsession.h"
 #include "guitest.h"
 #include "project/project.h"
+#include "shell/aboutform.h"
+#include "shell/autosave.h"
+#include "shell/mainwindow.h"
+#include "shell/recoverystore.h"
 
 #include <QAbstractButton>
 #include <QAction>

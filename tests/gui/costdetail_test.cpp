@@ -2,16 +2,18 @@
 // The cost-benefit analysis in the window: what the command-line switch and the toggle show and
 // hide, and the detail screen: its table over the core's rows, its scenario and parameter
 // editors (each edit one step, loading none), and its export, compared with vantrel-cli's.
-#include "actions/actiongridframe.h"
-#include "actions/actiontablemodel.h"
-#include "app/commandline.h"
-#include "app/mainwindow.h"
-#include "costs/cbdetailframe.h"
 #include "costs/costbenefitdetail.h"
 #include "editsession.h"
 #include "guitest.h"
+#include "pages/costs/cbdetailframe.h"
+#include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/actiontablemodel.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/scenarios/scenarioframe.h"
 #include "project/project.h"
-#include "scenarios/scenarioframe.h"
+#include "shell/commandline.h"
+#include "shell/mainwindow.h"
+#include "widgets/page.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -56,10 +58,10 @@ QByteArray cliCostData(const QString& file, std::int32_t element, int column)
 /// Whether the action table hides its first cost column.
 bool costColumnsHidden(MainWindow& window)
 {
-    const actiontable::Layout& layout = window.actionGrid()->model()->layout();
+    const actiontable::Layout& layout = window.pathwaysPage()->actionGrid()->model()->layout();
     for (int c = 0; c < layout.columnCount(); ++c)
         if (layout.column(c).kind == actiontable::Column::InitialCosts)
-            return window.actionGrid()->view()->isColumnHidden(c);
+            return window.pathwaysPage()->actionGrid()->view()->isColumnHidden(c);
     return false;
 }
 
@@ -183,7 +185,7 @@ private slots:
         QVERIFY(startWindow(window, Coastal));
         const Project& project = *window.project();
         const Element* pathway = project.elements().findElement(PathwayId);
-        window.setSelectedElement(pathway);
+        select(window, pathway);
         window.findChild<QPushButton*>(QStringLiteral("cbDetailScreenButton"))->click();
         QCOMPARE(window.screenMode(), ScreenMode::CBDetailScreen);
 
@@ -233,10 +235,10 @@ private slots:
                                                     model->index(r, c).data().toString()));
 
         // The selection is followed: with none, the years stay and the values go.
-        window.setSelectedElement(nullptr);
+        select(window, nullptr);
         QCOMPARE(model->index(0, 0).data().toString(), QString::number(project.beginYear()));
         QCOMPARE(model->index(0, cbd::Costs).data().toString(), QString());
-        window.setSelectedElement(pathway);
+        select(window, pathway);
 
         QTemporaryDir out;
         const QString shown = out.filePath(QStringLiteral("screen.csv"));
@@ -263,7 +265,7 @@ private slots:
         MainWindow window(&dialogs);
         window.setCostsAnalysisVisible(true);
         QVERIFY(startWindow(window, file));
-        window.setSelectedElement(window.project()->elements().findElement(PathwayId));
+        select(window, window.project()->elements().findElement(PathwayId));
         window.setScreenMode(ScreenMode::CBDetailScreen);
         auto* frame = window.findChild<CBDetailFrame*>();
         QDoubleSpinBox* discount = frame->parameterEditor(Parameter::DiscountRate);
@@ -278,8 +280,7 @@ private slots:
 
         // A step of the editor is one command; undo brings back the stored rate and the editor
         // follows without writing.
-        const int lastRow =
-            cbd::valuedYearCount(*window.project(), window.selectedElement(), 0) - 1;
+        const int lastRow = cbd::valuedYearCount(*window.project(), selected(window), 0) - 1;
         const QString before = frame->model()->index(lastRow, cbd::PvCosts).data().toString();
         discount->stepBy(1);
         QCOMPARE(history.count(), 1);
@@ -313,17 +314,17 @@ private slots:
         project->setEndYear(2010);
         EditSession session(std::move(project));
         FakeDialogs dialogs;
-        CBDetailFrame frame;
-        frame.setSession(&session, &dialogs);
+        PageContext context(session, dialogs, nullptr);
+        context.setHasProject(true);
+        CBDetailFrame frame(context);
         QAbstractItemModelTester tester(frame.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        session.selection().setId(1);
-        frame.setupGrid();
+        session.selection().setId(elementId(1));
+        frame.drawIfStale();
         QCOMPARE(frame.model()->rowCount(), 0);
         QCOMPARE(frame.seriesSelected(), -1);
         QVERIFY(!frame.parameterEditor(Parameter::DiscountRate)->isEnabled());
         QCOMPARE(frame.model()->texts().size(), std::size_t{2});
-        frame.setSession(nullptr, nullptr);
     }
 };
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost chart and the benefit curve screens.
-#include "app/mainwindow.h"
-#include "costs/benefitsframe.h"
-#include "costs/costsframe.h"
 #include "editsession.h"
 #include "guitest.h"
 #include "mapfixtures.h"
+#include "pages/costs/benefitsframe.h"
+#include "pages/costs/costsframe.h"
 #include "project/project.h"
+#include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -43,7 +43,7 @@ void select(MainWindow& window, const std::string& caption)
     const ElementsList& list = window.project()->elements();
     for (int i = 0; i < list.count(); ++i)
         if (list.elements(i).caption() == caption)
-            window.setSelectedElement(&list.elements(i));
+            test::select(window, &list.elements(i));
 }
 
 QValueAxis* axis(QChart* chart, Qt::Alignment alignment)
@@ -120,7 +120,7 @@ private slots:
     void screenWarnsWithoutElementOrTimeframe()
     {
         m_window->setScreenMode(ScreenMode::FullScreenGraph);
-        m_window->setSelectedElement(nullptr);
+        select(*m_window, nullptr);
         m_window->setScreenMode(ScreenMode::CostsScreen);
         QCOMPARE(m_dialogs->messages(),
                  QStringList{

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting the map from the main window's export command: PNG at the size of the screen or
 // larger for print, EMF, SVG and PDF.
-#include "app/mainwindow.h"
 #include "guitest.h"
-#include "map/graphicsframe.h"
-#include "map/mappicture.h"
-#include "map/pngscaledialog.h"
 #include "mapfixtures.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/mappicture.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/pngscaledialog.h"
 #include "picturewriter.h"
+#include "shell/mainwindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -165,17 +166,23 @@ private slots:
     void pngShowsWhatTheViewShows()
     {
         const ElementsList& list = m_window->project()->elements();
-        m_window->setSelectedElement(&list.elements(3));
-        m_window->graphicsFrame()->draw();
+        select(*m_window, &list.elements(3));
+        m_window->pathwaysPage()->graphicsFrame()->draw();
         QTemporaryDir out;
         m_dialogs->answerSave(out.filePath(QStringLiteral("map.png")), 0);
         answerScale(*m_dialogs, 1);
         triggerExport(*m_window);
         const QImage exported(out.filePath(QStringLiteral("map.png")));
-        MapPicture* picture = m_window->graphicsFrame()->picture();
+        MapPicture* picture = m_window->pathwaysPage()->graphicsFrame()->picture();
         // Hide the handles: they lie over the picture, not in it.
-        m_window->graphicsFrame()->findChild<QWidget*>(QStringLiteral("rowDragHandle"))->hide();
-        m_window->graphicsFrame()->findChild<QWidget*>(QStringLiteral("tippingDragHandle"))->hide();
+        m_window->pathwaysPage()
+            ->graphicsFrame()
+            ->findChild<QWidget*>(QStringLiteral("rowDragHandle"))
+            ->hide();
+        m_window->pathwaysPage()
+            ->graphicsFrame()
+            ->findChild<QWidget*>(QStringLiteral("tippingDragHandle"))
+            ->hide();
         const QImage shown = picture->grab().toImage().convertToFormat(exported.format());
         QCOMPARE(exported.size(), shown.size());
         QCOMPARE(exported, shown);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guitest.h"
 
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "edittext.h"
 #include "elementcommands.h"
 #include "project/project.h"
+#include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -171,11 +171,22 @@ bool makeEdit(MainWindow& window, const std::string& caption)
     const Element& first = window.project()->elements().elements(0);
     const std::vector<FieldEdit> edits{FieldEdit{{ElementField::Caption, -1}, caption}};
     auto* command =
-        SetElementFieldsCommand::create(*session, first.id(), edits, editText(first, edits));
+        SetElementFieldsCommand::create(*session, idOf(first), edits, editText(first, edits));
     if (!command)
         return false;
     session->push(command);
     return true;
+}
+
+void select(MainWindow& window, const Element* element)
+{
+    window.session()->selection().setId(element ? idOf(*element) : ElementId::None);
+}
+
+const Element* selected(const MainWindow& window)
+{
+    return window.project() ? window.session()->selection().element(window.project()->elements())
+                            : nullptr;
 }
 
 QByteArray readAll(const QString& path)
@@ -199,7 +210,12 @@ bool startWindow(MainWindow& window, const QString& file, const QString& button)
     dialogs->answerDialog(QStringLiteral("aboutForm"),
                           file.isEmpty() ? button
                                          : QStringLiteral("Open ") + QFileInfo(file).fileName());
-    return window.startUp(file) && dialogs->allAnswered();
+    // The program shows its window once start-up has a project, and so do the tests: screens
+    // draw themselves when shown.
+    const bool started = window.startUp(file);
+    if (started)
+        window.show();
+    return started && dialogs->allAnswered();
 }
 
 QString isolateUserFolders()

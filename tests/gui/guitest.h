@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/dialogprovider.h"
+#include "widgets/dialogprovider.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@ class QDialog;
 class QWidget;
 
 namespace vantrel {
+class Element;
 class MainWindow;
 class Project;
 } // namespace vantrel
@@ -101,6 +102,11 @@ void pressReturn(QDialog& dialog, QWidget* target = nullptr);
 /// current situation). Returns whether a step was pushed.
 bool makeEdit(MainWindow& window, const std::string& caption = "Now");
 
+/// Selects an element in the window's session (none for no element), as any view would.
+void select(MainWindow& window, const Element* element);
+/// The window's selected element; none when nothing is selected.
+const Element* selected(const MainWindow& window);
+
 /// The bytes of a file; empty when it cannot be read.
 QByteArray readAll(const QString& path);
 
@@ -108,7 +114,8 @@ QByteArray readAll(const QString& path);
 QString saveFixture(Project& project, const QTemporaryDir& dir, const QString& name);
 
 /// Starts `window` through its start dialog: with `file` on the command line and its "Open"
-/// button when `file` is given, otherwise with `button` (the caption of another choice).
+/// button when `file` is given, otherwise with `button` (the caption of another choice), and
+/// shows it, as the program does.
 bool startWindow(MainWindow& window, const QString& file, const QString& button = {});
 
 /// Pins the things a GUI test must not inherit from the machine: the locale.

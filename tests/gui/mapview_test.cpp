@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map view on a real main window: clicks, both drag handles, the tweak buttons, the
 // properties grid and the lists beside the map.
-#include "app/elementcombobox.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
-#include "map/draghandle.h"
-#include "map/graphicsframe.h"
-#include "map/mappicture.h"
-#include "map/propertiesgrid.h"
 #include "mapfixtures.h"
+#include "pages/pathways/draghandle.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/mappicture.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/propertiesgrid.h"
+#include "shell/mainwindow.h"
+#include "widgets/elementcombobox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,7 +38,7 @@ struct MapWindow {
         exposed = QTest::qWaitForWindowExposed(&window);
     }
 
-    GraphicsFrame& frame() { return *window.graphicsFrame(); }
+    GraphicsFrame& frame() { return *window.pathwaysPage()->graphicsFrame(); }
     const ElementsList& list() { return window.project()->elements(); }
     QUndoStack& history() { return window.session()->undoStack(); }
     /// Where the end of an element's line lies in the series shown.
@@ -57,7 +58,7 @@ struct MapWindow {
     }
     void select(const char* caption)
     {
-        window.setSelectedElement(&element(caption));
+        test::select(window, &element(caption));
         frame().draw();
     }
     QStringList listed(const char* listName)
@@ -70,8 +71,8 @@ struct MapWindow {
     }
     QString selectedCaption()
     {
-        const Element* selected = window.selectedElement();
-        return selected ? QString::fromStdString(selected->caption()) : QString();
+        const Element* chosen = test::selected(window);
+        return chosen ? QString::fromStdString(chosen->caption()) : QString();
     }
 
     QTemporaryDir dir;

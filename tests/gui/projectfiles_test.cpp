@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moving between projects in one run: New, Open and Save As, Save to the project's own file, the
 // question before another program's changes are overwritten, the recent files and dropped files.
-#include "app/aboutform.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
 #include "project/project.h"
+#include "shell/aboutform.h"
+#include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The save command, the window title and the question asked when the window closes.
-#include "app/closeform.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
-#include "map/graphicsframe.h"
-#include "map/propertiesgrid.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/propertiesgrid.h"
 #include "project/project.h"
+#include "shell/closeform.h"
+#include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -116,9 +117,9 @@ private slots:
         QVERIFY(startWindow(*m_window, {},
                             QStringLiteral("Start with empty Pathway (Condition based)")));
         m_window->show();
-        m_window->setSelectedElement(&m_window->project()->elements().elements(0));
-        m_window->graphicsFrame()->draw();
-        PropertiesGrid* grid = m_window->graphicsFrame()->propertiesGrid();
+        select(*m_window, &m_window->project()->elements().elements(0));
+        m_window->pathwaysPage()->graphicsFrame()->draw();
+        PropertiesGrid* grid = m_window->pathwaysPage()->graphicsFrame()->propertiesGrid();
         grid->editItem(grid->item(grid->rowOf(elementproperties::Kind::Caption), 1));
         auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("propertyEditor"));
         QVERIFY(editor);

@@ -2,7 +2,9 @@
 // The scenario and column dialogs on their own: what they show, what they hand back, and how
 // they close.
 #include "guitest.h"
-#include "scenarios/scenariodialogs.h"
+#include "pages/scenarios/scenariodialogs.h"
+#include "widgets/columndialogs.h"
+#include "widgets/scenarioform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

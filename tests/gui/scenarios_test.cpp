@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario screen and its commands, the tipping-time and cost columns of the action table:
 // each change made through its dialog is one undoable step.
-#include "actions/actiongridframe.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
+#include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/scenarios/scenariodialogs.h"
+#include "pages/scenarios/scenarioframe.h"
 #include "project/project.h"
-#include "scenarios/scenariodialogs.h"
-#include "scenarios/scenarioframe.h"
+#include "shell/mainwindow.h"
+#include "widgets/columndialogs.h"
+#include "widgets/scenarioform.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -138,11 +141,11 @@ private slots:
             d.findChild<QLineEdit*>(QStringLiteral("columnNameEdit"))->setText("Wet");
             findButton(&d, QStringLiteral("OK"))->click();
         });
-        emit window.actionGrid()->timeColumnHeaderClicked(1);
+        emit window.pathwaysPage()->actionGrid()->timeColumnHeaderClicked(1);
         QCOMPARE(list.tippingTimeColumnCaptions(1), std::string("Wet"));
 
         dialogs.answerDialog(QStringLiteral("costColDialog"), QStringLiteral("OK"));
-        emit window.actionGrid()->addCostColumnRequested();
+        emit window.pathwaysPage()->actionGrid()->addCostColumnRequested();
         QCOMPARE(window.project()->calculatedCostCols().size(), std::size_t{1});
 
         // The scenario screen's delete respects the cost column on the first column.
@@ -154,7 +157,7 @@ private slots:
         // The column a cost column uses cannot be deleted; the other one can.
         dialogs.answerDialog(QStringLiteral("timeColumnSettingsForm"),
                              QStringLiteral("Delete this Time Column"));
-        emit window.actionGrid()->timeColumnHeaderClicked(1);
+        emit window.pathwaysPage()->actionGrid()->timeColumnHeaderClicked(1);
         QCOMPARE(list.tippingTimeValuesCount(), 1);
         QCOMPARE(window.project()->scenarios().scenarioCount(), 1);
         QVERIFY(dialogs.allAnswered());

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scorecard screen: the card, score steps from the buttons and keys, sorting, and the
 // export of the card and of the split screen.
-#include "actions/actiongridframe.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
 #include "mapfixtures.h"
+#include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/scorecard/scorecardframe.h"
+#include "pages/scorecard/scorecardmodel.h"
 #include "project/project.h"
 #include "scorecard/scorecard.h"
-#include "scorecard/scorecardframe.h"
-#include "scorecard/scorecardmodel.h"
+#include "shell/mainwindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -259,7 +260,7 @@ private slots:
         m_dialogs->answerSave(out.filePath(QStringLiteral("table.csv")), 4);
         trigger(*m_window, "userExportAction");
         QCOMPARE(readAll(out.filePath(QStringLiteral("table.csv"))),
-                 QByteArray::fromStdString(m_window->actionGrid()->csvBytes()));
+                 QByteArray::fromStdString(m_window->pathwaysPage()->actionGrid()->csvBytes()));
         // Every screen's next dialog opens in the folder of the last export.
         m_window->setScreenMode(ScreenMode::FullScreenGraph);
         trigger(*m_window, "userExportAction"); // cancelled

@@ -4,12 +4,13 @@
 // click and the properties show.
 //
 //   vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION]
-#include "app/mainwindow.h"
 #include "guitest.h"
-#include "map/graphicsframe.h"
-#include "map/mappicture.h"
 #include "model/elementslist.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/mappicture.h"
+#include "pages/pathways/pathwayspage.h"
 #include "project/project.h"
+#include "shell/mainwindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -42,12 +43,12 @@ int main(int argc, char** argv)
         const vantrel::Project& project = *window.project();
         const vantrel::ElementsList& list = project.elements();
         const vantrel::MapLayout layout = project.graphics().layoutMap(
-            list, project.scenarios(), window.graphicsFrame()->seriesSelected());
+            list, project.scenarios(), window.pathwaysPage()->graphicsFrame()->seriesSelected());
         for (int i = 0; i < list.count(); ++i) {
             const vantrel::Element& e = list.elements(i);
             if (QString::fromStdString(e.caption()) == args.at(3))
                 QTest::mouseClick(
-                    window.graphicsFrame()->picture(), Qt::LeftButton, {},
+                    window.pathwaysPage()->graphicsFrame()->picture(), Qt::LeftButton, {},
                     QPoint((layout.xCoordStart(i) + layout.xCoordEnd(i)) / 2, e.yCoord()));
         }
     }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map settings dialog on its own, and run from the main window's settings command.
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
-#include "map/graphicsframe.h"
-#include "map/mappicture.h"
-#include "map/settingsform.h"
 #include "mapcommands.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/mappicture.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/settingsform.h"
 #include "project/project.h"
+#include "shell/mainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -224,7 +225,7 @@ private slots:
         QCOMPARE(g.ticksXAxis(), 5);
         QCOMPARE(g.showXAxis(), false);
         QCOMPARE(g.xAxisDecimalPlaces(), 1);
-        QCOMPARE(window.graphicsFrame()->picture()->size(), QSize(1200, 700));
+        QCOMPARE(window.pathwaysPage()->graphicsFrame()->picture()->size(), QSize(1200, 700));
         QVERIFY(window.project()->graphicsSettingIsDirty());
     }
 

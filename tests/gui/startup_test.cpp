@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start dialog and what the window looks like after each of its choices.
-#include "app/aboutform.h"
-#include "app/elementcombobox.h"
-#include "app/mainwindow.h"
 #include "editsession.h"
 #include "guitest.h"
-#include "map/graphicsframe.h"
+#include "pages/pathways/graphicsframe.h"
 #include "project/project.h"
+#include "shell/aboutform.h"
+#include "shell/mainwindow.h"
+#include "widgets/elementcombobox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(window.screenMode(), ScreenMode::FullScreenGraph);
         QVERIFY(
             window.findChild<QPushButton*>(QStringLiteral("pathwaysScreenButton"))->isChecked());
-        QVERIFY(!window.selectedElement());
+        QVERIFY(!selected(window));
         QCOMPARE(window.selectionComboBox()->count(), 2); // "[none]" and the current situation
         QCOMPARE(
             window.findChild<QComboBox*>(QStringLiteral("scenarioSelectionComboBox"))->isVisible(),

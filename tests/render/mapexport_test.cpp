@@ -41,9 +41,9 @@ struct MapCase {
     std::int32_t highlightId = 0;
 };
 
-int highlightIndex(const Project& p, std::int32_t id)
+ElementId highlightOf(std::int32_t id)
 {
-    return id == 0 ? -1 : p.elements().findIndex(id);
+    return id == 0 ? ElementId::None : elementId(id);
 }
 
 const std::vector<MapCase> kMaps{
@@ -70,8 +70,8 @@ TEST_P(ReferenceImage, MatchesOutsideTheTexts)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
-    ASSERT_TRUE(c.highlightId == 0 || highlight >= 0);
+    const ElementId highlight = highlightOf(c.highlightId);
+    ASSERT_TRUE(c.highlightId == 0 || project->elements().findIndex(highlight) >= 0);
     const QImage actual = renderMapImage(*project, c.series, highlight);
     ASSERT_EQ(actual.width(), project->graphics().drawingAreaWidth());
     ASSERT_EQ(actual.height(), project->graphics().drawingAreaHeight());
@@ -86,7 +86,7 @@ TEST_P(ReferenceImage, TwiceTheScaleIsTheSamePictureTwiceAsLarge)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
+    const ElementId highlight = highlightOf(c.highlightId);
     const QImage single = renderMapImage(*project, c.series, highlight);
     const QImage twice = renderMapImage(*project, c.series, highlight, 2);
     ASSERT_EQ(twice.size(), single.size() * 2);
@@ -104,7 +104,7 @@ TEST_P(ReferenceImage, PdfPageShowsThePngsPicture)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
+    const ElementId highlight = highlightOf(c.highlightId);
     const QImage png = renderMapImage(*project, c.series, highlight);
     const QImage page =
         test::rasterizePdf(mapBytes(*project, PictureFormat::Pdf, c.series, highlight), MapDpi);
@@ -122,14 +122,14 @@ TEST(ReferenceImage, HighlightTurnsTheRestSilver)
     auto project = test::makeShowcaseProject();
     const Element& pump = project->elements().elements(2);
     ASSERT_EQ(pump.caption(), "Pump station");
-    const QImage plain = renderMapImage(*project, 0, -1);
+    const QImage plain = renderMapImage(*project, 0, ElementId::None);
     const MapLayout layout =
         project->graphics().layoutMap(project->elements(), project->scenarios(), 0);
     const int y = pump.yCoord();
     const int x = (layout.xCoordStart(2) + layout.xCoordEnd(2)) / 2;
     EXPECT_EQ(plain.pixel(x, y), qRgb(30, 90, 200));
     // Highlight the raise-dikes chain: the pump line is then silver.
-    const QImage highlighted = renderMapImage(*project, 0, 1);
+    const QImage highlighted = renderMapImage(*project, 0, idOf(project->elements().elements(1)));
     EXPECT_EQ(highlighted.pixel(x, y), qRgb(192, 192, 192));
 }
 
@@ -152,7 +152,7 @@ TEST_P(SameDrawing, EmfHoldsTheRecordedPrimitives)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
+    const ElementId highlight = highlightOf(c.highlightId);
     const auto recording = test::recordMap(*project, c.series, highlight);
     const std::string bytes = mapBytes(*project, PictureFormat::Emf, c.series, highlight);
     const EmfContents emf = test::parseEmf(bytes);
@@ -203,7 +203,7 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
+    const ElementId highlight = highlightOf(c.highlightId);
     const auto recording = test::recordMap(*project, c.series, highlight);
     const std::string svg = mapBytes(*project, PictureFormat::Svg, c.series, highlight);
 
@@ -248,7 +248,7 @@ TEST_P(SameDrawing, PdfHoldsVectorPathsAndTheTextsAsText)
 {
     const MapCase& c = GetParam();
     auto project = c.make();
-    const int highlight = highlightIndex(*project, c.highlightId);
+    const ElementId highlight = highlightOf(c.highlightId);
     const auto recording = test::recordMap(*project, c.series, highlight);
     const auto pdf = test::parsePdf(mapBytes(*project, PictureFormat::Pdf, c.series, highlight));
 
@@ -311,7 +311,7 @@ TEST_P(SaveMap, ReplacesTheFileWithACompleteImage)
     const auto path = dir.file("map.out").string();
     test::writeFile(path, "old");
     auto project = test::makeShowcaseProject();
-    saveMap(*project, path, c.format, 0, -1);
+    saveMap(*project, path, c.format, 0, ElementId::None);
     EXPECT_TRUE(c.looksRight(test::readFile(path)));
     // Nothing is left behind next to it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -326,7 +326,7 @@ TEST_P(SaveMap, FailureNamesTheFileAndKeepsTheOldOne)
     auto project = test::makeShowcaseProject();
     project->graphics().setDrawingAreaWidth(0);
     try {
-        saveMap(*project, path, c.format, 0, -1);
+        saveMap(*project, path, c.format, 0, ElementId::None);
         FAIL() << "an empty drawing area was exported";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path +
@@ -343,7 +343,7 @@ TEST_P(SaveMap, MissingFolderIsReportedAsTheFileThatCannotBeCreated)
     const auto path = dir.file("no-such-folder/map.out").string();
     auto project = test::makeShowcaseProject();
     try {
-        saveMap(*project, path, c.format, 0, -1);
+        saveMap(*project, path, c.format, 0, ElementId::None);
         FAIL() << "saved into a missing folder";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + path + "\". ", 0), 0u)
@@ -370,14 +370,14 @@ TEST_P(DrawingAreaLimits, AbsurdSizesAreRefusedBeforeAllocating)
     project->graphics().setDrawingAreaWidth(c.width);
     project->graphics().setDrawingAreaHeight(c.height);
     if (c.raster)
-        EXPECT_NO_THROW(renderMapImage(*project, 0, -1));
+        EXPECT_NO_THROW(renderMapImage(*project, 0, ElementId::None));
     else
-        EXPECT_THROW(renderMapImage(*project, 0, -1), MapSizeError);
+        EXPECT_THROW(renderMapImage(*project, 0, ElementId::None), MapSizeError);
     for (const auto format : {PictureFormat::Emf, PictureFormat::Pdf})
         if (c.vector)
-            EXPECT_NO_THROW(mapBytes(*project, format, 0, -1));
+            EXPECT_NO_THROW(mapBytes(*project, format, 0, ElementId::None));
         else
-            EXPECT_THROW(mapBytes(*project, format, 0, -1), MapSizeError);
+            EXPECT_THROW(mapBytes(*project, format, 0, ElementId::None), MapSizeError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DrawingAreaLimits,
@@ -407,12 +407,12 @@ TEST_P(PngScale, IsAWholeNumberAndTheScaledImageKeepsTheLimits)
     project->graphics().setDrawingAreaWidth(c.width);
     project->graphics().setDrawingAreaHeight(c.height);
     if (std::string(c.refusal).empty()) {
-        const QImage image = renderMapImage(*project, 0, -1, c.scale);
+        const QImage image = renderMapImage(*project, 0, ElementId::None, c.scale);
         EXPECT_EQ(image.size(), QSize(c.width, c.height) * c.scale);
         return;
     }
     try {
-        renderMapImage(*project, 0, -1, c.scale);
+        renderMapImage(*project, 0, ElementId::None, c.scale);
         FAIL() << "drawn";
     } catch (const PictureSizeError& e) {
         EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
@@ -444,8 +444,8 @@ TEST(PngScale, LargestIsTheLastWithinTheLimits)
 TEST(PngScale, VectorPicturesTakeNone)
 {
     auto project = test::makeShowcaseProject();
-    EXPECT_THROW(mapBytes(*project, PictureFormat::Pdf, 0, -1, 2), PictureSizeError);
-    EXPECT_NO_THROW(mapBytes(*project, PictureFormat::Png, 0, -1, 2));
+    EXPECT_THROW(mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None, 2), PictureSizeError);
+    EXPECT_NO_THROW(mapBytes(*project, PictureFormat::Png, 0, ElementId::None, 2));
 }
 
 struct SeparatorCase {
@@ -480,7 +480,7 @@ TEST(RegionalSettings, ExportsWriteLabelsWithTheSeparatorOfTheMap)
     project->graphics().setMaxTippingPointValue(50);
     project->graphics().setXAxisDecimalPlaces(-1);
     applyRegionalSettings(project->graphics(), QLocale(QLocale::German, QLocale::Germany));
-    const std::string svg = mapBytes(*project, PictureFormat::Svg, 0, -1);
+    const std::string svg = mapBytes(*project, PictureFormat::Svg, 0, ElementId::None);
     // Labels 0.0 to 50.0 in steps of 5, one decimal.
     EXPECT_NE(svg.find(">5,0<"), std::string::npos);
     EXPECT_EQ(svg.find(">5.0<"), std::string::npos);

@@ -102,8 +102,8 @@ TEST(RenderCommand, DrawsTheSameImageAsTheLibrary)
     const auto r = cli({"render", kRiver, "--out", out, "--series", "1", "--highlight", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     auto project = Project::open(kRiver);
-    const QImage expected = renderMapImage(*project, 1, project->elements().findIndex(3))
-                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage expected =
+        renderMapImage(*project, 1, elementId(3)).convertToFormat(QImage::Format_ARGB32);
     const std::string bytes = test::readFile(out);
     const QImage got = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                         static_cast<int>(bytes.size()), "PNG")
@@ -119,7 +119,7 @@ TEST(RenderCommand, ScaleDrawsTheLibrarysLargerImage)
     ASSERT_EQ(r.status, 0) << r.err;
     auto project = Project::open(kCoastal);
     const QImage expected =
-        renderMapImage(*project, 0, -1, 2).convertToFormat(QImage::Format_ARGB32);
+        renderMapImage(*project, 0, ElementId::None, 2).convertToFormat(QImage::Format_ARGB32);
     const QImage got =
         test::imageFromBytes(test::readFile(out)).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(got.size(), QSize(2000, 1400));

@@ -76,11 +76,11 @@ RecordingSurface recordPainting(const std::function<void(Surface&)>& paint)
     return surface;
 }
 
-RecordingSurface recordMap(const Project& project, int series, int highlightIndex)
+RecordingSurface recordMap(const Project& project, int series, ElementId highlight)
 {
     return recordPainting([&](Surface& surface) {
         project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
-                                               series, highlightIndex);
+                                               series, project.elements().findIndex(highlight));
     });
 }
 

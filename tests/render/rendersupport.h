@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/elementid.h"
 #include "project/project.h"
 #include "recordingsurface.h"
 
@@ -30,7 +31,7 @@ RecordingSurface recordPainting(const std::function<void(Surface&)>& paint);
 
 /// The map drawn onto a recording surface whose texts are measured in the map font, so the
 /// recorded positions are those of the real surfaces.
-RecordingSurface recordMap(const Project& project, int series, int highlightIndex);
+RecordingSurface recordMap(const Project& project, int series, ElementId highlight);
 
 /// Where the texts of a recorded drawing lie, widened by `margin` pixels.
 std::vector<QRect> textRects(const RecordingSurface& recording, int margin);

@@ -49,19 +49,26 @@ ColumnRef Layout::column(int gridColumn) const
     return {Column::CalculatedCost, gridColumn - firstCalculatedCostCol};
 }
 
-Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount)
+Layout Layout::resized(int timeColumns, int calculatedCosts) const
 {
-    Layout l;
-    l.conditionBased = list.pathwayType() == PathwayType::ConditionBased;
-    l.timeColCount = l.conditionBased ? scenarioCount : list.tippingTimeValuesCount();
-    l.firstTimeCol = 6 + list.tippingConditionValuesCount();
+    Layout l = *this;
+    l.timeColCount = timeColumns;
     l.initialCostsCol = l.firstTimeCol + l.timeColCount;
     l.transferCostsCol = l.initialCostsCol + 1;
     l.recurrentCostsCol = l.transferCostsCol + 1;
     l.coBenefitsCol = l.recurrentCostsCol + 1;
     l.firstCalculatedCostCol = l.coBenefitsCol + 1;
-    l.calculatedCostCount = calculatedCostCount;
+    l.calculatedCostCount = calculatedCosts;
     return l;
+}
+
+Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount)
+{
+    Layout l;
+    l.conditionBased = list.pathwayType() == PathwayType::ConditionBased;
+    l.firstTimeCol = 6 + list.tippingConditionValuesCount();
+    return l.resized(l.conditionBased ? scenarioCount : list.tippingTimeValuesCount(),
+                     calculatedCostCount);
 }
 
 Layout layoutOf(const Project& project)

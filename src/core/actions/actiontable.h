@@ -83,6 +83,11 @@ struct Layout {
     int calculatedCostGridCol(int i) const { return firstCalculatedCostCol + i; }
     /// The column at a grid position; an Id column for a position outside the table.
     ColumnRef column(int gridColumn) const;
+    /// The same table with another number of tipping-time (or scenario) columns and calculated
+    /// cost columns.
+    Layout resized(int timeColumns, int calculatedCosts) const;
+
+    bool operator==(const Layout&) const = default;
 };
 
 Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount);

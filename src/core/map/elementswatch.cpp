@@ -98,4 +98,56 @@ void drawElementSwatchInBox(const Element& element, Surface& canvas, int left, i
                       swatchLeftValue(element.elementsList()), element.tippingValue(0));
 }
 
+namespace {
+
+/// Writes down what is drawn instead of drawing it.
+class DescribingSurface : public Surface {
+public:
+    std::string text;
+    void setPenColor(Color color) override { add('p', static_cast<std::int64_t>(color)); }
+    void setPenWidth(int width) override { add('w', width); }
+    void setBrushColor(Color color) override { add('b', static_cast<std::int64_t>(color)); }
+    void setFontSize(int points) override { add('s', points); }
+    void setFontColor(Color color) override { add('f', static_cast<std::int64_t>(color)); }
+    void moveTo(int x, int y) override { add('m', x, y); }
+    void lineTo(int x, int y) override { add('l', x, y); }
+    void fillRect(int left, int top, int right, int bottom) override
+    {
+        add('r', left, top);
+        add(',', right, bottom);
+    }
+    void ellipse(int left, int top, int right, int bottom) override
+    {
+        add('e', left, top);
+        add(',', right, bottom);
+    }
+    void textOut(int x, int y, const std::string& utf8) override
+    {
+        add('t', x, y);
+        text += utf8;
+    }
+    TextExtent textExtent(const std::string& utf8) override
+    {
+        return {static_cast<int>(utf8.size()) * 6, 12};
+    }
+
+private:
+    void add(char what, std::int64_t a, std::int64_t b = 0)
+    {
+        text += what;
+        text += std::to_string(a);
+        text += ' ';
+        text += std::to_string(b);
+    }
+};
+
+} // namespace
+
+std::string swatchSignature(const Element& element)
+{
+    DescribingSurface surface;
+    drawElementSwatchInBox(element, surface, 0, 0, 64, 20);
+    return std::move(surface.text);
+}
+
 } // namespace vantrel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 namespace vantrel {
 
 class Element;
@@ -25,5 +27,9 @@ double swatchLeftValue(const ElementsList& list);
 /// the element's own tipping value.
 void drawElementSwatchInBox(const Element& element, Surface& canvas, int left, int top, int right,
                             int bottom);
+
+/// What an element's swatch in a box shows, as text: equal for equal pictures, so that views
+/// can tell whether a swatch they painted is still the element's.
+std::string swatchSignature(const Element& element);
 
 } // namespace vantrel

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vantrel {
 
@@ -174,11 +175,16 @@ void Element::setPredecessorId(std::int32_t id)
     m_elementsList->linksChanged();
 }
 
-Element* Element::predecessorElement() const
+const Element* Element::predecessorElement() const
 {
     if (m_predecessorId < 0)
         return nullptr;
-    return m_elementsList->findElement(m_predecessorId);
+    return std::as_const(*m_elementsList).findElement(m_predecessorId);
+}
+
+Element* Element::predecessorElement()
+{
+    return const_cast<Element*>(std::as_const(*this).predecessorElement());
 }
 
 void Element::setCombinationSecondId(std::int32_t id)
@@ -190,9 +196,14 @@ void Element::setCombinationSecondId(std::int32_t id)
     m_elementsList->linksChanged();
 }
 
-Element* Element::combinationSecondElement() const
+const Element* Element::combinationSecondElement() const
 {
-    return m_elementsList->findElement(m_combinationSecondId);
+    return std::as_const(*m_elementsList).findElement(m_combinationSecondId);
+}
+
+Element* Element::combinationSecondElement()
+{
+    return const_cast<Element*>(std::as_const(*this).combinationSecondElement());
 }
 
 void Element::setCombinationType(CombinationType type)

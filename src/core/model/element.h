@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/elementid.h"
 #include "model/filetext.h"
 
 #include <cstdint>
@@ -53,11 +54,13 @@ public:
 
     std::int32_t predecessorId() const { return m_predecessorId; }
     void setPredecessorId(std::int32_t id);
-    Element* predecessorElement() const;
+    const Element* predecessorElement() const;
+    Element* predecessorElement();
 
     std::int32_t combinationSecondId() const { return m_combinationSecondId; }
     void setCombinationSecondId(std::int32_t id);
-    Element* combinationSecondElement() const;
+    const Element* combinationSecondElement() const;
+    Element* combinationSecondElement();
 
     CombinationType combinationType() const { return m_combinationType; }
     void setCombinationType(CombinationType type);
@@ -103,7 +106,8 @@ public:
     std::int32_t yCoord() const { return m_yCoord; }
     void setYCoord(std::int32_t y) { m_yCoord = y; }
 
-    ElementsList& elementsList() const { return *m_elementsList; }
+    const ElementsList& elementsList() const { return *m_elementsList; }
+    ElementsList& elementsList() { return *m_elementsList; }
 
     int childCount() const;
     int childNumber() const;
@@ -165,5 +169,11 @@ private:
     std::int32_t m_score2 = 0;
     std::int32_t m_score3 = 0;
 };
+
+/// The identity of an element.
+inline ElementId idOf(const Element& element)
+{
+    return elementId(element.id());
+}
 
 } // namespace vantrel

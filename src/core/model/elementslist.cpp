@@ -213,7 +213,13 @@ int ElementsList::findIndex(std::int32_t id) const
     return it == m_firstIndexOfId.end() ? -1 : it->second;
 }
 
-Element* ElementsList::findElement(std::int32_t id) const
+const Element* ElementsList::findElement(std::int32_t id) const
+{
+    const int index = findIndex(id);
+    return index < 0 ? nullptr : m_elements[static_cast<std::size_t>(index)].get();
+}
+
+Element* ElementsList::findElement(std::int32_t id)
 {
     const int index = findIndex(id);
     return index < 0 ? nullptr : m_elements[static_cast<std::size_t>(index)].get();

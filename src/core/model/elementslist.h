@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/element.h"
+#include "model/elementid.h"
 #include "model/idcounts.h"
 #include "model/projectyears.h"
 
@@ -38,7 +39,11 @@ public:
     ElementsList& operator=(const ElementsList&) = delete;
 
     int count() const { return static_cast<int>(m_elements.size()); }
-    Element& elements(int index) const { return *m_elements[static_cast<std::size_t>(index)]; }
+    const Element& elements(int index) const
+    {
+        return *m_elements[static_cast<std::size_t>(index)];
+    }
+    Element& elements(int index) { return *m_elements[static_cast<std::size_t>(index)]; }
 
     /// Appends a new element with the given ID (the model's `TElement.Create`).
     Element& createElement(std::int32_t id);
@@ -54,11 +59,18 @@ public:
 
     /// Position of the first element in list order with this ID; -1 if none.
     int findIndex(std::int32_t id) const;
-    Element* findElement(std::int32_t id) const;
+    const Element* findElement(std::int32_t id) const;
+    Element* findElement(std::int32_t id);
+    /// The first element in list order with this ID; none for ElementId::None or an ID no
+    /// element holds.
+    const Element* findElement(ElementId id) const { return findElement(toInt(id)); }
+    Element* findElement(ElementId id) { return findElement(toInt(id)); }
+    int findIndex(ElementId id) const { return findIndex(toInt(id)); }
 
     std::int32_t currentElementId() const { return m_currentElementId; }
     void setCurrentElementId(std::int32_t id);
-    Element* currentElement() const { return findElement(m_currentElementId); }
+    const Element* currentElement() const { return findElement(m_currentElementId); }
+    Element* currentElement() { return findElement(m_currentElementId); }
 
     PathwayType pathwayType() const { return m_pathwayType; }
     void setPathwayType(PathwayType type);

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages/pathways/adddialogs.h"
+
+#include "model/elementslist.h"
+#include "qpaintersurface.h"
+#include "widgets/dialogprovider.h"
+#include "widgets/elementcombobox.h"
+#include "widgets/widgetsupport.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace {
+
+/// Largest amount a cost field takes; beyond this "%.2f" prints meaningless digits.
+constexpr double CostLimit = 1e15;
+
+QDoubleSpinBox* numberField(const char* name, double minimum, double maximum)
+{
+    auto* field = new QDoubleSpinBox;
+    field->setObjectName(QString::fromLatin1(name));
+    field->setDecimals(2);
+    field->setRange(minimum, maximum);
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+ElementComboBox* elementList(const char* name)
+{
+    auto* list = new ElementComboBox;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setOffersNone(false);
+    list->setToolTip({});
+    return list;
+}
+
+} // namespace
+
+AddActionChoiceForm::AddActionChoiceForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("addActionChoiceForm"));
+    setFixedSize(304, 198);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto button = [&](const QString& caption, const char* name, int height) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QString::fromLatin1(name));
+        if (height > 0)
+            b->setFixedHeight(height);
+        b->setSizePolicy(QSizePolicy::Expanding,
+                         height > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+        layout->addWidget(b);
+        return b;
+    };
+    QPushButton* action = button(QStringLiteral("Add action"), "addSingleActionButton", 65);
+    QPushButton* pathway = button(QStringLiteral("Add pathway"), "addPathwayButton", 65);
+    QPushButton* cancel = button(QStringLiteral("Cancel"), "cancelButton", 0);
+    action->setDefault(true);
+    connect(action, &QPushButton::clicked, this, [this] {
+        m_choice = Choice::AddSingleAction;
+        accept();
+    });
+    connect(pathway, &QPushButton::clicked, this, [this] {
+        m_choice = Choice::AddPathwayAction;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("addActionForm"));
+    setWindowTitle(QStringLiteral("Add Action"));
+    m_caption = new QLineEdit;
+    m_caption->setObjectName(QStringLiteral("captionEdit"));
+    m_caption->setValidator(new XmlTextValidator(m_caption));
+    m_colorButton = new QPushButton;
+    m_colorButton->setObjectName(QStringLiteral("colorButton"));
+    m_colorButton->setAutoDefault(false);
+    m_colorButton->setToolTip(QStringLiteral("Choose the colour"));
+    m_tippingPoint =
+        numberField("tippingPointValueEdit", 0, addelement::TippingPointField::MaxValue);
+    m_initialCosts = numberField("initialCostsEdit", -CostLimit, CostLimit);
+    m_recurrentCosts = numberField("recurrentCostsEdit", -CostLimit, CostLimit);
+    m_transferCosts = numberField("transferCostEdit", -CostLimit, CostLimit);
+    m_predecessor = elementList("predecessorComboBox");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), m_caption);
+    form->addRow(QStringLiteral("Color"), m_colorButton);
+    form->addRow(QStringLiteral("Adaptation Tipping Point"), m_tippingPoint);
+    m_costRows = new QWidget;
+    auto* costs = new QFormLayout(m_costRows);
+    costs->setContentsMargins(0, 0, 0, 0);
+    costs->addRow(QStringLiteral("Initial Costs"), m_initialCosts);
+    costs->addRow(QStringLiteral("Recurrent Costs"), m_recurrentCosts);
+    auto* group = new QGroupBox(QStringLiteral("Opportunity Tipping Point"));
+    auto* groupForm = new QFormLayout(group);
+    groupForm->addRow(QStringLiteral("Predecessor"), m_predecessor);
+    m_transferRow = new QWidget;
+    auto* transfer = new QFormLayout(m_transferRow);
+    transfer->setContentsMargins(0, 0, 0, 0);
+    transfer->addRow(QStringLiteral("Transfer Costs"), m_transferCosts);
+    groupForm->addRow(m_transferRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_costRows);
+    layout->addWidget(group);
+    layout->addWidget(okCancelButtons(this));
+
+    connect(m_colorButton, &QPushButton::clicked, this, [this] {
+        if (const auto color = m_dialogs.chooseColor(this, toQColor(m_color))) {
+            m_color = fromQColor(*color);
+            showColor();
+        }
+    });
+    connect(m_predecessor, &QComboBox::currentIndexChanged, this,
+            &AddActionForm::predecessorChosen);
+}
+
+void AddActionForm::showColor()
+{
+    m_colorButton->setStyleSheet(
+        QStringLiteral("background-color: %1; min-width: 60px;").arg(toQColor(m_color).name()));
+}
+
+void AddActionForm::setUp(const ElementsList& list, const QString& caption, Color color,
+                          bool costsAnalysisVisible)
+{
+    m_list = &list;
+    m_caption->setText(caption);
+    m_color = color;
+    showColor();
+    m_initialCosts->setValue(0);
+    m_recurrentCosts->setValue(0);
+    m_transferCosts->setValue(0);
+    m_costRows->setVisible(costsAnalysisVisible);
+    m_transferRow->setVisible(costsAnalysisVisible);
+    {
+        const QSignalBlocker blocker(m_predecessor);
+        m_predecessor->setElementsSource([this] { return m_list; });
+        m_predecessor->fill();
+        m_predecessor->setCurrentIndex(
+            m_predecessor->itemOf(addelement::initialPredecessorIndex(list)));
+    }
+    const auto field = addelement::tippingPointFieldOnShow(
+        m_predecessor->elementAt(m_predecessor->currentIndex()));
+    m_tippingPoint->setRange(field.lowerBound, field.upperBound);
+    m_tippingPoint->setValue(field.value);
+    m_caption->setFocus();
+    m_caption->selectAll();
+}
+
+void AddActionForm::predecessorChosen()
+{
+    addelement::TippingPointField field;
+    field.value = m_tippingPoint->value();
+    field.lowerBound = m_tippingPoint->minimum();
+    field.upperBound = m_tippingPoint->maximum();
+    field = addelement::tippingPointFieldForPredecessor(
+        field, m_predecessor->elementAt(m_predecessor->currentIndex()));
+    m_tippingPoint->setRange(field.lowerBound, field.upperBound);
+    m_tippingPoint->setValue(field.value);
+}
+
+addelement::NewAction AddActionForm::newAction() const
+{
+    addelement::NewAction action;
+    action.caption = toStdString(m_caption->text());
+    action.color = m_color;
+    action.tippingValue = m_tippingPoint->value();
+    action.initialCosts = m_initialCosts->value();
+    action.recurrentCosts = m_recurrentCosts->value();
+    action.predecessor = m_predecessor->elementAt(m_predecessor->currentIndex());
+    return action;
+}
+
+AddCombinationForm::AddCombinationForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("addCombinationForm"));
+    setWindowTitle(QStringLiteral("Define pathway"));
+    m_first = elementList("firstActionComboBox");
+    m_second = elementList("nextActionComboBox");
+    m_arrangement = new QComboBox;
+    m_arrangement->setObjectName(QStringLiteral("arrangementComboBox"));
+    m_arrangement->addItems({QStringLiteral("Combine"), QStringLiteral("Sequence")});
+    m_tippingValue = numberField("tippingPointValueEdit", -addelement::TippingPointField::MaxValue,
+                                 addelement::TippingPointField::MaxValue);
+    m_initialCosts = numberField("initialCostsEdit", -CostLimit, CostLimit);
+    m_recurrentCosts = numberField("recurrentCostsEdit", -CostLimit, CostLimit);
+    m_transferCosts = numberField("transferCostsEdit", -CostLimit, CostLimit);
+    m_errorLabel = new QLabel(QString::fromLatin1(addelement::NotAllowedText));
+    m_errorLabel->setObjectName(QStringLiteral("errorLabel"));
+    m_errorLabel2 = new QLabel(QString::fromLatin1(addelement::NotAllowedReasonText));
+    m_errorLabel2->setObjectName(QStringLiteral("errorLabel2"));
+    m_errorLabel2->setWordWrap(true);
+    for (QLabel* label : {m_errorLabel, m_errorLabel2})
+        label->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("First Action(s)"), m_first);
+    form->addRow(QStringLiteral("Next Action"), m_second);
+    form->addRow(QStringLiteral("Arrangement"), m_arrangement);
+    form->addRow(QStringLiteral("With a Tipping Value of"), m_tippingValue);
+    m_costRows = new QWidget;
+    auto* costs = new QFormLayout(m_costRows);
+    costs->setContentsMargins(0, 0, 0, 0);
+    costs->addRow(QStringLiteral("Initial Costs"), m_initialCosts);
+    costs->addRow(QStringLiteral("Recurrent Costs"), m_recurrentCosts);
+    costs->addRow(QStringLiteral("Transfer Costs"), m_transferCosts);
+    m_buttons = okCancelButtons(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_costRows);
+    layout->addWidget(m_errorLabel);
+    layout->addWidget(m_errorLabel2);
+    layout->addWidget(m_buttons);
+    setMinimumWidth(420);
+
+    connect(m_first, &QComboBox::currentIndexChanged, this, &AddCombinationForm::firstChosen);
+    connect(m_second, &QComboBox::currentIndexChanged, this, &AddCombinationForm::secondChosen);
+}
+
+void AddCombinationForm::setUp(const ElementsList& list, const Element* selected,
+                               bool costsAnalysisVisible)
+{
+    m_list = &list;
+    m_costRows->setVisible(costsAnalysisVisible);
+    const addelement::PathwayChoice choice = addelement::initialPathwayChoice(list, selected);
+    for (ElementComboBox* combo : {m_first, m_second}) {
+        const QSignalBlocker blocker(combo);
+        combo->setElementsSource([this] { return m_list; });
+        combo->fill();
+    }
+    {
+        const QSignalBlocker a(m_first);
+        const QSignalBlocker b(m_second);
+        m_first->setCurrentIndex(m_first->itemOf(choice.first));
+        m_second->setCurrentIndex(m_second->itemOf(choice.second));
+    }
+    // Every field from the choice as it opens, costs included, so no earlier pathway's costs
+    // are stored by mistake.
+    showFields(addelement::pathwayFields(list, m_first->elementAt(m_first->currentIndex()),
+                                         m_second->elementAt(m_second->currentIndex())),
+               true);
+    updateAllowedState();
+}
+
+void AddCombinationForm::showFields(const addelement::PathwayFields& fields, bool costs)
+{
+    m_tippingValue->setValue(fields.tippingValue);
+    if (!costs)
+        return;
+    m_initialCosts->setValue(fields.initialCosts);
+    m_recurrentCosts->setValue(fields.recurrentCosts);
+    m_transferCosts->setValue(fields.transferCosts);
+}
+
+void AddCombinationForm::firstChosen()
+{
+    if (!m_list)
+        return;
+    showFields(addelement::pathwayFields(*m_list, m_first->elementAt(m_first->currentIndex()),
+                                         m_second->elementAt(m_second->currentIndex())),
+               false);
+    updateAllowedState();
+}
+
+void AddCombinationForm::secondChosen()
+{
+    if (!m_list)
+        return;
+    showFields(addelement::pathwayFields(*m_list, m_first->elementAt(m_first->currentIndex()),
+                                         m_second->elementAt(m_second->currentIndex())),
+               true);
+    updateAllowedState();
+}
+
+bool AddCombinationForm::isAllowed() const
+{
+    return m_list &&
+           addelement::isAllowedPathway(*m_list, m_first->elementAt(m_first->currentIndex()),
+                                        m_second->elementAt(m_second->currentIndex()));
+}
+
+void AddCombinationForm::updateAllowedState()
+{
+    const bool allowed = isAllowed();
+    m_errorLabel->setVisible(!allowed);
+    m_errorLabel2->setVisible(!allowed);
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(allowed);
+    for (QDoubleSpinBox* field :
+         {m_tippingValue, m_initialCosts, m_recurrentCosts, m_transferCosts})
+        field->setEnabled(allowed);
+}
+
+addelement::NewPathway AddCombinationForm::newPathway() const
+{
+    addelement::NewPathway pathway;
+    pathway.first = m_first->elementAt(m_first->currentIndex());
+    pathway.second = m_second->elementAt(m_second->currentIndex());
+    pathway.combination =
+        m_arrangement->currentIndex() == 1 ? CombinationType::Sequence : CombinationType::Combine;
+    pathway.tippingValue = m_tippingValue->value();
+    pathway.initialCosts = m_initialCosts->value();
+    pathway.transferCosts = m_transferCosts->value();
+    pathway.recurrentCosts = m_recurrentCosts->value();
+    return pathway;
+}
+
+} // namespace vantrel

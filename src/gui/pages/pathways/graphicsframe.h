@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "map/mapinteraction.h"
+#include "map/maplayout.h"
+#include "model/elementedits.h"
+#include "model/elementid.h"
+#include "picturewriter.h"
+
+#include <QWidget>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+
+namespace vantrel {
+
+class DragHandle;
+class Element;
+class LazyDraw;
+class MapPicture;
+class PageContext;
+class Project;
+class PropertiesGrid;
+class SettingsForm;
+struct ProjectChange;
+
+/// The pathway map view: the map picture with its two drag handles on the left; on the right the
+/// tweak buttons, the series selector, the elements under the last click, the properties of the
+/// selected element and its parents and dependents. It draws itself from the project when
+/// something it shows changed (once when shown next, while hidden) and turns the user's clicks,
+/// drags and edits into commands; the selection is the session's, which it reads and asks to
+/// change.
+class GraphicsFrame : public QWidget {
+    Q_OBJECT
+public:
+    /// Role of the entries of the lists beside the map: the element's ID.
+    static constexpr int ElementIdRole = Qt::UserRole;
+
+    explicit GraphicsFrame(PageContext& context, QWidget* parent = nullptr);
+    ~GraphicsFrame() override;
+
+    /// Draws everything the view shows: the map, the handles, the series selector, the lists and
+    /// the properties grid.
+    void draw();
+    /// Draws now when a change was missed while hidden.
+    void drawIfStale();
+    /// How often the view drew itself.
+    int drawCount() const;
+    /// Takes an edit still being typed in the properties grid, so that nothing typed is lost.
+    void commitEdits();
+
+    /// Height of the graph band, where new actions are placed.
+    int pathwayGraphsHeight() const;
+    /// Item index of the series selector; -1 when it is empty.
+    int seriesSelected() const;
+    void setSeriesSelected(int index);
+
+    /// Runs the settings dialog on the map's settings.
+    void settingsDialog();
+    /// Asks for a file and exports the map; `initialDir` comes in as the folder to start in and
+    /// goes out as the folder of the chosen file.
+    void userExport(QString& initialDir);
+    /// Asks how many times its size a PNG of the map is drawn (see PngScaleDialog), offering the
+    /// last scale chosen; nothing when the user cancels.
+    std::optional<int> askPngScale();
+    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size;
+    /// throws FileError on failure.
+    void savePicture(const QString& fileName, PictureFormat format, int scale = 1);
+
+    MapPicture* picture() const { return m_picture; }
+    DragHandle* rowHandle() const { return m_rowHandle; }
+    DragHandle* tippingHandle() const { return m_tippingHandle; }
+    PropertiesGrid* propertiesGrid() const { return m_grid; }
+    SettingsForm* settingsForm() const { return m_settingsForm; }
+    QComboBox* seriesSelector() const { return m_seriesSelector; }
+    QListWidget* subSelectionList() const { return m_subSelection; }
+    QListWidget* parentsList() const { return m_parents; }
+    QListWidget* dependentsList() const { return m_dependents; }
+    /// The layout the picture was last drawn from.
+    const MapLayout& layout() const { return m_layout; }
+
+    /// How often the map picture was painted: many changes before the next frame cost one.
+    int paintCount() const { return m_paintCount; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const Project& project() const;
+    const Element* selectedElement() const;
+    ElementId selectedId() const;
+    /// Selects an element (ElementId::None for empty space).
+    void select(ElementId id);
+    void projectChanged(const ProjectChange& change);
+    /// Pushes the edits of element `id` as one step (nothing when they change nothing).
+    void edit(ElementId id, std::vector<FieldEdit> edits, int gesture = 0);
+    int selectedElementIndex() const;
+    /// Lays the map out for the series shown into m_layout, which painting, hit tests and
+    /// handles share, so that they agree with the picture even before it is painted.
+    void layoutMap();
+    void drawGraph();
+    void drawPropertiesGrid();
+    void updateSeriesSelector();
+    void fillParentsListBox();
+    void fillDependentsListBox();
+    /// Keeps the entries of the elements under the last click: their captions as they are now,
+    /// and none whose element is gone.
+    void refreshSubSelection();
+    void syncPictureSize();
+    void placeHandles();
+    void paintMap(QPainter& painter);
+    void updateTweakActions();
+    void selectFromList(QListWidgetItem* item);
+    ElementId idOfItem(const QListWidgetItem* item) const;
+    void addElementItem(QListWidget* list, const Element& element);
+
+    void pictureReleased(QPoint position);
+    void pictureDoubleClicked(QPoint position);
+    void rowDragged(QPoint position);
+    void tippingPointDragged(QPoint position);
+    void tweak(int dx, int dy);
+    void propertyEdited(int row, const QString& text);
+    void rowSpun(int value);
+    void dimmedToggled(bool dimmed);
+    void chooseColor();
+
+    PageContext& m_context;
+    LazyDraw* m_lazy = nullptr;
+    SettingsForm* m_settingsForm = nullptr;
+
+    QScrollArea* m_graphPanel = nullptr;
+    QWidget* m_rightPanel = nullptr;
+    MapPicture* m_picture = nullptr;
+    DragHandle* m_rowHandle = nullptr;
+    DragHandle* m_tippingHandle = nullptr;
+    QAction* m_tweakLeft = nullptr;
+    QAction* m_tweakUp = nullptr;
+    QAction* m_tweakDown = nullptr;
+    QAction* m_tweakRight = nullptr;
+    QComboBox* m_seriesSelector = nullptr;
+    QListWidget* m_subSelection = nullptr;
+    QComboBox* m_attributeGroups = nullptr;
+    PropertiesGrid* m_grid = nullptr;
+    QListWidget* m_parents = nullptr;
+    QListWidget* m_dependents = nullptr;
+
+    MapLayout m_layout;
+    int m_pngScale = 1;
+    bool m_elementSelecting = false;
+    /// The element whose handle is being dragged; ElementId::None between drags.
+    ElementId m_draggedRow = ElementId::None;
+    ElementId m_draggedTippingPoint = ElementId::None;
+    mapinteraction::RowDrag m_rowDrag;
+    mapinteraction::TippingDrag m_tippingDrag;
+    int m_gesture = 0;
+    int m_paintCount = 0;
+};
+
+} // namespace vantrel

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages/scenarios/scenarioframe.h"
+
+#include "editsession.h"
+#include "pages/scenarios/scenariodialogs.h"
+#include "project/atomicfile.h"
+#include "project/project.h"
+#include "qpaintersurface.h"
+#include "scenariocommands.h"
+#include "scenarios/scenariotable.h"
+#include "scenarios/scenariotablerows.h"
+#include "scenarios/timecolumns.h"
+#include "widgets/columnedits.h"
+#include "widgets/dialogprovider.h"
+#include "widgets/scenarioform.h"
+#include "widgets/widgetsupport.h"
+
+#include <QBrush>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vantrel {
+
+namespace rows = scenariotablerows;
+
+namespace {
+
+constexpr int YearColumnWidth = 200;
+constexpr int CaptionRowHeight = 44;
+constexpr int RowHeight = 22;
+
+QVariant captionHeader(const ScenarioTable* table, int section, int role)
+{
+    if (!table || section < 1 || section > table->scenarioCount())
+        return {};
+    const int s = section - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(table->scenarioName(s));
+    case Qt::ForegroundRole:
+        if (table->scenarioColor(s) == colors::None)
+            return {};
+        return QBrush(toQColor(table->scenarioColor(s)));
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignCenter | Qt::TextWordWrap);
+    default:
+        return {};
+    }
+}
+
+/// Spin editors for the parameters: steps of 0.1, two decimals as the table keeps them.
+class ParameterDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setObjectName(QStringLiteral("parameterEditor"));
+        spin->setDecimals(2);
+        spin->setSingleStep(0.1);
+        // At or below -100 % a discount factor divides by nothing or turns negative.
+        const bool discountRate =
+            index.row() == static_cast<int>(ScenarioTable::Parameter::DiscountRate);
+        spin->setRange(discountRate ? -99.99 : -1e6, 1e6);
+        spin->setAlignment(Qt::AlignRight);
+        return spin;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QDoubleSpinBox*>(editor)->value(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+ScenarioColumnsModel::ScenarioColumnsModel(PageContext& context, QObject* parent)
+    : FollowingTableModel(parent), m_context(context)
+{
+    connect(&context.session().notifier(), &Notifier::changed, this,
+            &ScenarioColumnsModel::projectChanged);
+}
+
+const ScenarioTable& ScenarioColumnsModel::table() const
+{
+    return m_context.project().scenarios();
+}
+
+void ScenarioColumnsModel::setDecimalSeparator(char separator)
+{
+    if (separator == m_decimalSeparator)
+        return;
+    m_decimalSeparator = separator;
+    allChanged();
+}
+
+void ScenarioColumnsModel::reset()
+{
+    beginResetModel();
+    m_scenarios = table().scenarioCount();
+    m_rows = rowsFor(table().yearRowCount());
+    endResetModel();
+}
+
+void ScenarioColumnsModel::projectChanged(const ProjectChange& change)
+{
+    using Kind = ProjectChange::Kind;
+    if (change.has(Kind::ProjectReplaced)) {
+        reset();
+        return;
+    }
+    if (!change.hasAny({Kind::Scenarios, Kind::Timeframe}))
+        return;
+    // Scenarios come and go as columns after the year column; years at the end of the rows.
+    resizeColumns(1, m_scenarios, table().scenarioCount(), change.part(Kind::Scenarios));
+    resizeRows(0, m_rows, rowsFor(table().yearRowCount()), nullptr);
+    allChanged();
+}
+
+int ScenarioColumnsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_scenarios + 1;
+}
+
+QVariant ScenarioColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section == 0)
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        return captionHeader(&table(), section, role);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int ScenarioValuesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant ScenarioValuesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ScenarioTable* scenarios = &table();
+    const std::int32_t year = scenarios->beginYear() + index.row();
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return year;
+        if (role == Qt::BackgroundRole)
+            return QGuiApplication::palette().button();
+        return {};
+    }
+    const int s = index.column() - 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(rows::shownValueText(*scenarios, s, year, m_decimalSeparator));
+    case Qt::ToolTipRole:
+        return toQString(rows::valueText(*scenarios, s, year));
+    case Qt::FontRole:
+        if (scenarios->definedValue(s, year)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        // Up to the last value the series is data; after it, it is held.
+        if (index.row() + 1 <= scenarios->lastRowWithData(s))
+            return QGuiApplication::palette().button();
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ScenarioParametersModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() >= 1)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ScenarioParametersModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() < 1 || role != Qt::EditRole)
+        return false;
+    EditSession& session = m_context.session();
+    return pushOrShow(session, &m_context.dialogs(), nullptr,
+                      SetScenarioParameterCommand::create(
+                          session, index.column() - 1,
+                          static_cast<ScenarioTable::Parameter>(index.row()), value.toDouble())) !=
+           PushOutcome::Refused;
+}
+
+int ScenarioParametersModel::rowsFor(int) const
+{
+    return ScenarioTable::ParameterCount;
+}
+
+int ScenarioParametersModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant ScenarioParametersModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ScenarioTable* scenarios = &table();
+    if (index.column() == 0) {
+        if (role == Qt::DisplayRole)
+            return QString::fromLatin1(rows::ParameterLabels[index.row()]);
+        if (role == Qt::BackgroundRole)
+            return QGuiApplication::palette().button();
+        return {};
+    }
+    const double percent = scenarios->parameter(index.column() - 1,
+                                                static_cast<ScenarioTable::Parameter>(index.row()));
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(rows::parameterText(percent, m_decimalSeparator));
+    case Qt::EditRole:
+        return percent;
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(context, parent)
+{
+    setObjectName(QStringLiteral("scenarioFrame"));
+    m_valuesModel = new ScenarioValuesModel(context, this);
+    m_parametersModel = new ScenarioParametersModel(context, this);
+    m_valuesModel->reset();
+    m_parametersModel->reset();
+    const auto view = [](QAbstractItemModel* model, const char* name) {
+        auto* v = new QTableView;
+        v->setObjectName(QString::fromLatin1(name));
+        v->setModel(model);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(RowHeight);
+        v->horizontalHeader()->setMinimumHeight(CaptionRowHeight);
+        v->horizontalHeader()->setSectionsClickable(true);
+        v->setColumnWidth(0, YearColumnWidth);
+        // A rebuilt table starts with its year column as wide as ever.
+        QObject::connect(model, &QAbstractItemModel::modelReset, v,
+                         [v] { v->setColumnWidth(0, YearColumnWidth); });
+        return v;
+    };
+    m_values = view(m_valuesModel, "scenariosStringGrid");
+    m_parameters = view(m_parametersModel, "parametersStringGrid");
+    // Parameters are edited in place, a tenth of a percent per step of the spin buttons.
+    m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_parameters->setItemDelegate(new ParameterDelegate(m_parameters));
+    m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
+    m_parameters->setVisible(context.costsAnalysisVisible());
+    connect(&context, &PageContext::costsAnalysisVisibleChanged, m_parameters,
+            &QWidget::setVisible);
+    // The two tables show the same columns and scroll sideways together.
+    connect(m_values->horizontalScrollBar(), &QScrollBar::valueChanged,
+            m_parameters->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_parameters->horizontalScrollBar(), &QScrollBar::valueChanged,
+            m_values->horizontalScrollBar(), &QScrollBar::setValue);
+    for (QTableView* v : {m_values, m_parameters})
+        connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+            if (section >= 1)
+                columnedits::editScenario(this->context(), this, section - 1, true);
+        });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_values, 1);
+    layout->addWidget(m_parameters);
+
+    m_setBeginYearAction =
+        addCommand(QStringLiteral("view-calendar"), QStringLiteral("Set the timeframe"),
+                   "setBeginYearAction", {}, [this] { setBeginYear(); });
+    m_addScenarioAction =
+        addCommand(QStringLiteral("list-add"), QStringLiteral("Add a scenario"),
+                   "addScenarioAction", {QKeySequence(Qt::Key_Insert)}, [this] { addScenario(); });
+    m_deleteScenarioAction = addCommand(
+        QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
+        {QKeySequence(Qt::Key_Delete)}, [this] { deleteScenario(); });
+    m_beginTimeDialog = new BeginTimeDialog(this);
+    m_deleteScenarioForm = new DeleteScenarioDialogForm(this);
+}
+
+bool ScenarioFrame::shows(const ProjectChange& change) const
+{
+    using Kind = ProjectChange::Kind;
+    return change.hasAny({Kind::Scenarios, Kind::Timeframe, Kind::Columns, Kind::MapSettings,
+                          Kind::ProjectReplaced});
+}
+
+void ScenarioFrame::draw()
+{
+    // The tables follow the project themselves; the numbers show the regional decimal point.
+    const char separator = context().project().graphics().decimalSeparator();
+    m_valuesModel->setDecimalSeparator(separator);
+    m_parametersModel->setDecimalSeparator(separator);
+}
+
+void ScenarioFrame::updateCommands()
+{
+    const bool started = context().hasProject();
+    const Project& project = context().project();
+    m_setBeginYearAction->setEnabled(started);
+    m_addScenarioAction->setEnabled(started);
+    const bool canDelete = project.elements().pathwayType() == PathwayType::TimeBased
+                               ? project.elements().tippingTimeValuesCount() >= 2
+                               : project.scenarios().scenarioCount() >= 1;
+    m_deleteScenarioAction->setEnabled(started && canDelete);
+}
+
+void ScenarioFrame::setBeginYear()
+{
+    if (!context().hasProject())
+        return;
+    const Project& project = context().project();
+    DialogProvider& dialogs = context().dialogs();
+    m_beginTimeDialog->setBeginYearEndYear(project.beginYear(), project.endYear());
+    m_beginTimeDialog->setAllowBeginYearEdit(project.canSetBeginYear());
+    if (dialogs.exec(*m_beginTimeDialog) != QDialog::Accepted)
+        return;
+    const std::int32_t begin = m_beginTimeDialog->beginYear();
+    const std::int32_t end = m_beginTimeDialog->endYear();
+    const auto lost = project.valuesLostByTimeframe(begin, end);
+    if (!lost.empty() &&
+        dialogs.question(this,
+                         QStringLiteral("The new timeframe leaves out %1 entered scenario "
+                                        "value(s). Remove them?")
+                             .arg(lost.size()),
+                         QMessageBox::Ok | QMessageBox::Cancel,
+                         QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    pushOrShow(context().session(), &dialogs, this,
+               SetTimeframeCommand::create(context().session(), begin, end));
+}
+
+void ScenarioFrame::addScenario()
+{
+    if (!context().hasProject())
+        return;
+    const Project& project = context().project();
+    EditSession& session = context().session();
+    DialogProvider& dialogs = context().dialogs();
+    if (project.elements().pathwayType() == PathwayType::TimeBased) {
+        const auto name =
+            dialogs.askText(this, QStringLiteral("Enter name for new scenario column"),
+                            QStringLiteral("Enter name"),
+                            toQString(timecolumns::proposedName(project.elements())), 255);
+        if (!name)
+            return;
+        auto result = AddTimeColumnCommand::create(session, toStdString(*name));
+        const QString message = result.command ? result.command->message() : QString();
+        if (pushOrShow(session, &dialogs, this, std::move(result)) == PushOutcome::Pushed)
+            dialogs.message(this, MessageKind::Information, message);
+        return;
+    }
+    const ScenarioTable& table = project.scenarios();
+    ScenarioTable::ScenarioSettings settings;
+    settings.name = "New Scenario";
+    settings.color = colors::Black;
+    AddScenarioForm& form = context().scenarioForm();
+    form.setWindowTitle(QStringLiteral("Add Scenario"));
+    form.setUp(settings, table.newValueList(), table.beginYear(), table.year0ValueEditable(true),
+               true, context().costsAnalysisVisible());
+    if (dialogs.exec(form) != QDialog::Accepted)
+        return;
+    pushOrShow(session, &dialogs, this,
+               AddScenarioCommand::create(session, form.settings(), form.valueList()));
+}
+
+void ScenarioFrame::deleteScenario()
+{
+    if (!context().hasProject() || !m_deleteScenarioAction->isEnabled())
+        return;
+    const Project& project = context().project();
+    EditSession& session = context().session();
+    DialogProvider& dialogs = context().dialogs();
+    const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
+    QStringList names;
+    if (timeBased)
+        for (int i = 0; i < project.elements().tippingTimeValuesCount(); ++i)
+            names << toQString(project.elements().tippingTimeColumnCaptions(i));
+    else
+        for (int i = 0; i < project.scenarios().scenarioCount(); ++i)
+            names << toQString(project.scenarios().scenarioName(i));
+    m_deleteScenarioForm->setScenarioNames(names);
+    if (dialogs.exec(*m_deleteScenarioForm) != QDialog::Accepted)
+        return;
+    const int chosen = m_deleteScenarioForm->selectedScenario();
+    if (timeBased && !project.canDeleteTimeColumn(chosen)) {
+        dialogs.message(this, MessageKind::Warning,
+                        QStringLiteral("\"%1\" cannot be deleted: a calculated cost column is "
+                                       "based on it.")
+                            .arg(names.value(chosen)));
+        return;
+    }
+    if (timeBased)
+        pushOrShow(session, &dialogs, this, DeleteTimeColumnCommand::create(session, chosen));
+    else
+        pushOrShow(session, &dialogs, this, DeleteScenarioCommand::create(session, chosen));
+}
+
+void ScenarioFrame::exportScreen()
+{
+    if (!context().hasProject())
+        return;
+    exportCsvFile(context().dialogs(), this, context().exportDir(),
+                  [this] { return rows::csvBytes(context().project().scenarios()); });
+}
+
+} // namespace vantrel
