@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The edit layer on a generated project of 20,000 elements: a one-field edit done and undone,
-// what a thousand such edits keep in memory, and the whole cycle of one edit (command, notifier,
-// a redraw of the map into an image) beside a bare redraw of the same map.
+// The edit layer on a generated project of 20,000 elements: a one-field edit done and undone and
+// what a thousand such edits keep in memory. The whole cycle of an edit, with the window's pages
+// redrawing, is bench_editcycle.
 #include "benchprojects.h"
 #include "editsession.h"
 #include "elementcommands.h"
-#include "mapexport.h"
 #include "qtbenchmain.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QLocale>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -80,37 +78,11 @@ void BM_HistoryOfAThousandEdits(benchmark::State& state)
     }
 }
 
-/// One edit and the redraw the notifier asks for.
-void BM_EditCycleWithRedraw(benchmark::State& state)
-{
-    auto s = session();
-    QImage shown;
-    QObject::connect(&s->notifier(), &Notifier::changed, [&](const ProjectChange&) {
-        shown = renderMapImage(s->project(), 0, ElementId::None);
-    });
-    int n = 0;
-    for (auto _ : state) {
-        rename(*s, ++n);
-        benchmark::DoNotOptimize(shown.constBits());
-    }
-}
-
-void BM_BareRedraw(benchmark::State& state)
-{
-    auto s = session();
-    for (auto _ : state) {
-        QImage image = renderMapImage(s->project(), 0, ElementId::None);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_DoOneFieldEdit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoOneFieldEdit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryOfAThousandEdits)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditCycleWithRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareRedraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

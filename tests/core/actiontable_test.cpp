@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "actions/actiontable.h"
 #include "casename.h"
+#include "model/elementedits.h"
 #include "model/elementslist.h"
 #include "project/project.h"
 
@@ -13,6 +14,16 @@ namespace vantrel {
 namespace {
 
 namespace at = actiontable;
+
+/// Takes an edited cell's text into the element as the edit command would.
+at::EditResult applyText(Element& element, at::ColumnRef column, const std::string& text)
+{
+    FieldEdit edit;
+    const at::EditResult result = at::parseText(element, column, text, edit);
+    if (result == at::EditResult::Changed)
+        setFieldValue(element, edit.ref, edit.value);
+    return result;
+}
 
 /// A project of the given type with `columns` scenarios (condition-based) or tipping-time
 /// columns (time-based) and `costCols` calculated cost columns.
@@ -332,20 +343,20 @@ TEST_P(NumberEdits, WriteOnlyANewNumber)
     EXPECT_EQ(cell.text, "0,33");
 
     // Leaving the editor as it started keeps every digit and the list unchanged.
-    EXPECT_EQ(at::applyText(e, column, cell.editValue), at::EditResult::Unchanged);
+    EXPECT_EQ(applyText(e, column, cell.editValue), at::EditResult::Unchanged);
     EXPECT_EQ((e.*c.get)(), 1.0 / 3.0);
     EXPECT_FALSE(condition->elements().isDirty());
 
     for (const char* notANumber : {"abc", "", "1.5x"}) {
-        EXPECT_EQ(at::applyText(e, column, notANumber), at::EditResult::Refused) << notANumber;
+        EXPECT_EQ(applyText(e, column, notANumber), at::EditResult::Refused) << notANumber;
         EXPECT_EQ((e.*c.get)(), 1.0 / 3.0);
     }
     EXPECT_FALSE(condition->elements().isDirty());
 
-    EXPECT_EQ(at::applyText(e, column, "2,5"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(e, column, "2,5"), at::EditResult::Changed);
     EXPECT_EQ((e.*c.get)(), 2.5);
     EXPECT_TRUE(condition->elements().isDirty());
-    EXPECT_EQ(at::applyText(e, column, " 0.33 "), at::EditResult::Changed);
+    EXPECT_EQ(applyText(e, column, " 0.33 "), at::EditResult::Changed);
     EXPECT_EQ((e.*c.get)(), 0.33);
 }
 
@@ -367,17 +378,17 @@ TEST_F(Tables, CaptionAndKindEditsCompareExactly)
 {
     Element& dikes = at(1);
     const at::ColumnRef caption{at::Column::Caption, -1};
-    EXPECT_EQ(at::applyText(dikes, caption, "Dikes"), at::EditResult::Unchanged);
+    EXPECT_EQ(applyText(dikes, caption, "Dikes"), at::EditResult::Unchanged);
     EXPECT_FALSE(condition->elements().isDirty());
-    EXPECT_EQ(at::applyText(dikes, caption, "dikes"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(dikes, caption, "dikes"), at::EditResult::Changed);
     EXPECT_EQ(dikes.caption(), "dikes");
 
     const at::ColumnRef kind{at::Column::Type, -1};
     Element& both = at(4);
-    EXPECT_EQ(at::applyText(both, kind, "Combine"), at::EditResult::Unchanged);
-    EXPECT_EQ(at::applyText(both, kind, "sequence"), at::EditResult::Refused);
-    EXPECT_EQ(at::applyText(dikes, kind, "Sequence"), at::EditResult::Refused);
-    EXPECT_EQ(at::applyText(both, kind, "Sequence"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(both, kind, "Combine"), at::EditResult::Unchanged);
+    EXPECT_EQ(applyText(both, kind, "sequence"), at::EditResult::Refused);
+    EXPECT_EQ(applyText(dikes, kind, "Sequence"), at::EditResult::Refused);
+    EXPECT_EQ(applyText(both, kind, "Sequence"), at::EditResult::Changed);
     EXPECT_EQ(both.combinationType(), CombinationType::Sequence);
 }
 
@@ -392,7 +403,7 @@ TEST_F(Tables, ColumnsWithoutEditorRefuseText)
                                                     {{at::Column::TransferCosts, -1}, 1},
                                                     {{at::Column::TimeColumn, 0}, 1},
                                                     {{at::Column::CalculatedCost, 0}, 1}})
-        EXPECT_EQ(at::applyText(at(position), column, "3"), at::EditResult::Refused)
+        EXPECT_EQ(applyText(at(position), column, "3"), at::EditResult::Refused)
             << static_cast<int>(column.kind);
     EXPECT_FALSE(condition->elements().isDirty());
 }
@@ -402,16 +413,15 @@ TEST_F(Tables, TippingYearsTakeWholeYearsHalvesToEven)
     ElementsList& list = time->elements();
     Element& dikes = list.elements(1);
     const at::ColumnRef dry{at::Column::TimeColumn, 1};
-    EXPECT_EQ(at::applyText(dikes, dry, "2045"), at::EditResult::Unchanged);
+    EXPECT_EQ(applyText(dikes, dry, "2045"), at::EditResult::Unchanged);
     EXPECT_FALSE(list.isDirty());
-    EXPECT_EQ(at::applyText(dikes, dry, "2046.5"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(dikes, dry, "2046.5"), at::EditResult::Changed);
     EXPECT_EQ(dikes.tippingTimeValue(1), 2046);
-    EXPECT_EQ(at::applyText(dikes, dry, "2047,5"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(dikes, dry, "2047,5"), at::EditResult::Changed);
     EXPECT_EQ(dikes.tippingTimeValue(1), 2048);
-    EXPECT_EQ(at::applyText(dikes, dry, "soon"), at::EditResult::Refused);
-    EXPECT_EQ(at::applyText(dikes, {at::Column::TimeColumn, 2}, "2050"), at::EditResult::Refused);
-    EXPECT_EQ(at::applyText(dikes, {at::Column::TippingCondition, -1}, "1"),
-              at::EditResult::Refused);
+    EXPECT_EQ(applyText(dikes, dry, "soon"), at::EditResult::Refused);
+    EXPECT_EQ(applyText(dikes, {at::Column::TimeColumn, 2}, "2050"), at::EditResult::Refused);
+    EXPECT_EQ(applyText(dikes, {at::Column::TippingCondition, -1}, "1"), at::EditResult::Refused);
     EXPECT_EQ(dikes.tippingTimeValue(1), 2048);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "map/elementproperties.h"
+#include "model/elementedits.h"
 #include "model/elementslist.h"
 #include "project/project.h"
 
@@ -11,6 +12,16 @@ namespace vantrel {
 namespace {
 
 namespace ep = elementproperties;
+
+/// Takes an edited cell's text into the element as the edit command would.
+ep::EditResult applyText(Element& element, ep::Kind kind, int timeColumn, const std::string& text)
+{
+    FieldEdit edit;
+    const ep::EditResult result = ep::parseText(element, kind, timeColumn, text, edit);
+    if (result == ep::EditResult::Changed)
+        setFieldValue(element, edit.ref, edit.value);
+    return result;
+}
 
 struct Lists {
     std::unique_ptr<Project> condition = Project::newProject(PathwayType::ConditionBased, 2020);
@@ -66,9 +77,9 @@ TEST(PropertyRows, NumbersShowTheRegionalDecimalSeparatorAndReadBackEitherWay)
     EXPECT_EQ(rows[6].editValue, "0,126");
     lists.condition->elements().setIsDirty(false);
     // Leaving the editor as it started changes nothing.
-    EXPECT_EQ(ep::applyText(dikes, ep::Kind::Condition, -1, rows[6].editValue),
+    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, rows[6].editValue),
               ep::EditResult::Unchanged);
-    EXPECT_EQ(ep::applyText(dikes, ep::Kind::Condition, -1, "1,5"), ep::EditResult::Changed);
+    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, "1,5"), ep::EditResult::Changed);
     EXPECT_EQ(dikes.tippingPointValue(), 1.5);
 }
 
@@ -172,7 +183,7 @@ TEST(ApplyText, ChangesOnlyWhatReallyChanges)
     for (const Row& row : rows) {
         Lists lists;
         lists.condition->elements().setIsDirty(false);
-        EXPECT_EQ(ep::applyText(lists.dikes(), row.kind, -1, row.text), row.result) << row.name;
+        EXPECT_EQ(applyText(lists.dikes(), row.kind, -1, row.text), row.result) << row.name;
         EXPECT_EQ(lists.condition->elements().isDirty(), row.result == ep::EditResult::Changed)
             << row.name;
     }
@@ -181,11 +192,11 @@ TEST(ApplyText, ChangesOnlyWhatReallyChanges)
 TEST(ApplyText, TakesValuesAsTheGridReadsThem)
 {
     Lists lists;
-    ep::applyText(lists.dikes(), ep::Kind::Condition, -1, "35,25");
+    applyText(lists.dikes(), ep::Kind::Condition, -1, "35,25");
     EXPECT_DOUBLE_EQ(lists.dikes().tippingPointValue(), 35.25);
-    ep::applyText(lists.dikes(), ep::Kind::YCoord, -1, "250");
+    applyText(lists.dikes(), ep::Kind::YCoord, -1, "250");
     EXPECT_EQ(lists.dikes().yCoord(), 250);
-    ep::applyText(lists.pathway(), ep::Kind::Type, -1, "Sequence");
+    applyText(lists.pathway(), ep::Kind::Type, -1, "Sequence");
     EXPECT_EQ(lists.pathway().combinationType(), CombinationType::Sequence);
 }
 
@@ -199,7 +210,7 @@ TEST(ApplyText, TimeRowRoundsToTheNearestYearHalvesToEven)
     for (const Row& row : rows) {
         Lists lists;
         Element& dikes = lists.time->elements().elements(1);
-        EXPECT_EQ(ep::applyText(dikes, ep::Kind::TimeColumn, 1, row.text), ep::EditResult::Changed)
+        EXPECT_EQ(applyText(dikes, ep::Kind::TimeColumn, 1, row.text), ep::EditResult::Changed)
             << row.text;
         EXPECT_EQ(dikes.tippingTimeValue(1), row.year) << row.text;
         EXPECT_EQ(dikes.tippingTimeValue(0), 50) << row.text;

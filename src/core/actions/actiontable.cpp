@@ -456,13 +456,4 @@ EditResult parseText(const Element& element, ColumnRef column, const std::string
     return EditResult::Refused;
 }
 
-EditResult applyText(Element& element, ColumnRef column, const std::string& text)
-{
-    FieldEdit edit;
-    const EditResult result = parseText(element, column, text, edit);
-    if (result == EditResult::Changed)
-        setFieldValue(element, edit.ref, edit.value);
-    return result;
-}
-
 } // namespace vantrel::actiontable

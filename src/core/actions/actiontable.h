@@ -173,17 +173,15 @@ enum class EditResult {
 };
 
 /// What the text of an edited cell asks for, without changing the element: Changed with the
-/// field and value in `edit`, Unchanged or Refused as applyText decides.
+/// field and value in `edit`; Unchanged when the cell holds the element's value already;
+/// Refused when the text is not a value of the column or the cell is not edited as text. It
+/// takes the caption (compared letter case included), the kind of pathway ("Combine" or
+/// "Sequence", pathway elements), the costs, the tipping condition (numbers with "." or "," as
+/// decimal separator) or the year of a tipping-time column (a number rounded to a whole year,
+/// halves to even). A number equal to the stored value changes nothing, so ending an edit
+/// without a change leaves the element and the list's dirty flag alone.
 EditResult parseText(const Element& element, ColumnRef column, const std::string& text,
                      FieldEdit& edit);
-
-/// Takes the text of an edited cell back into its element: the caption (compared letter case
-/// included), the kind of pathway ("Combine" or "Sequence", pathway elements), the costs, the
-/// tipping condition (numbers with "." or "," as decimal separator) or the year of a
-/// tipping-time column (a number rounded to a whole year, halves to even). A number equal to
-/// the stored value writes nothing, so ending an edit without a change leaves the element and
-/// the list's dirty flag alone.
-EditResult applyText(Element& element, ColumnRef column, const std::string& text);
 
 } // namespace actiontable
 } // namespace vantrel

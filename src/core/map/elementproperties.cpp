@@ -194,13 +194,4 @@ EditResult parseText(const Element& element, Kind kind, int timeColumn, const st
     return EditResult::Refused;
 }
 
-EditResult applyText(Element& element, Kind kind, int timeColumn, const std::string& text)
-{
-    FieldEdit edit;
-    const EditResult result = parseText(element, kind, timeColumn, text, edit);
-    if (result == EditResult::Changed)
-        setFieldValue(element, edit.ref, edit.value);
-    return result;
-}
-
 } // namespace vantrel::elementproperties

@@ -77,19 +77,14 @@ enum class EditResult {
     Refused,
 };
 
-/// What the text of an edited cell asks for, without changing the element: Changed with the
-/// field and value in `edit`, Unchanged when the element holds that value already, or Refused
-/// (see applyText for the rules).
+/// What the text of an edited cell of row kind `kind` asks for, without changing the element:
+/// Changed with the field and value in `edit`, Unchanged when the element holds that value
+/// already, or Refused. It takes the caption (case-sensitive comparison), the type ("Combine" or
+/// "Sequence", pathway elements only), the row (a whole number), the condition value or the
+/// year of tipping-time column `timeColumn` (a number rounded to a whole year, halves to even);
+/// numbers may use "." or "," as decimal separator. Rows that are not edited as text refuse.
 EditResult parseText(const Element& element, Kind kind, int timeColumn, const std::string& text,
                      FieldEdit& edit);
-
-/// Takes the text of an edited cell of row kind `kind` back into the element: the caption
-/// (case-sensitive comparison), the type ("Combine" or "Sequence", pathway elements only), the
-/// row (a whole number), the condition value (a number, "." or "," as separator) or the year of
-/// tipping-time column `timeColumn` (a number rounded to a whole year, halves to even); numbers
-/// may use "." or "," as decimal separator. Rows
-/// that are not edited as text refuse.
-EditResult applyText(Element& element, Kind kind, int timeColumn, const std::string& text);
 
 /// Whether a row's value cell can be edited for this element.
 bool isEditable(const Element& element, Kind kind);
