@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -249,18 +253,121 @@ private slots:
         QVERIFY(!window.session()->isModified());
     }
 
-    void workOlderThanTheSavedFileIsNotOffered()
+    void keptWorkIsOfferedWhateverHappenedToTheFile_data()
     {
-        const Left left = crashAfterEdit(m_file, "Old");
-        // Saved again afterwards, by this program or another.
-        auto later = Project::newProject(PathwayType::TimeBased);
-        later->save(QFile::encodeName(m_file).toStdString());
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("the file merely touched") << "touch" << true;
+        QTest::newRow("another window saved the file") << "saved" << true;
+        QTest::newRow("Later, then the saved project changed and saved") << "later" << true;
+    }
+    /// Work kept is offered every time its project opens, newer than the file or not; the
+    /// prompt says when the file changed since the work began, and Restore opens it unsaved.
+    void keptWorkIsOfferedWhateverHappenedToTheFile()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, changed);
+        const Left left = crashAfterEdit(m_file, "Kept");
+        QTest::qWait(20); // a file time that differs from the recovery file's
+        if (after == QStringLiteral("touch")) {
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+        } else if (after == QStringLiteral("saved")) {
+            auto other = Project::newProject(PathwayType::TimeBased);
+            other->save(QFile::encodeName(m_file).toStdString());
+        } else if (after == QStringLiteral("later")) {
+            FakeDialogs dialogs;
+            MainWindow window(&dialogs);
+            dialogs.answerChoice(QStringLiteral("Later"));
+            QVERIFY(startWindow(window, m_file));
+            QVERIFY(makeEdit(window, "Saved since"));
+            trigger(window, "saveAction");
+            QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        }
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
+        dialogs.answerChoice(QStringLiteral("Restore"));
         QVERIFY(startWindow(window, m_file));
         QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
-        QCOMPARE(window.project()->elements().pathwayType(), PathwayType::TimeBased);
-        QVERIFY(QFile::exists(left.recoveryFile));
+        QCOMPARE(dialogs.messages().first().contains(QStringLiteral("changed on disk")), changed);
+        QCOMPARE(bytesOf(window), left.bytes);
+        QVERIFY(window.session()->isModified());
+        QCOMPARE(window.pathwayFileName(), m_file);
+    }
+
+    void damagedRecoveryFileIsReportedAndNeverRestored_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut after the elements") << "truncate";
+        QTest::newRow("one byte changed") << "corrupt";
+    }
+    void damagedRecoveryFileIsReportedAndNeverRestored()
+    {
+        QFETCH(QString, damage);
+        const Left left = crashAfterEdit(m_file, "Lost");
+        QByteArray bytes = readAll(left.recoveryFile);
+        if (damage == QStringLiteral("truncate")) {
+            const qsizetype end = bytes.indexOf("</pathways>");
+            QVERIFY(end > 0);
+            bytes.truncate(end + qsizetype(qstrlen("</pathways>")));
+        } else {
+            bytes[bytes.indexOf("Lost")] = 'M';
+        }
+        writeAll(left.recoveryFile, bytes);
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        dialogs.answerChoice(QStringLiteral("Restore"));
+        QVERIFY(startWindow(window, m_file));
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY(dialogs.messages().at(1).contains(QStringLiteral("damaged")));
+        QVERIFY(dialogs.messages().at(1).contains(left.recoveryFile));
+        QVERIFY(!dialogs.messages().at(1).contains(QStringLiteral("coast.pathway\"")));
+        // Kept as it is; the saved project opens instead.
+        QCOMPARE(readAll(left.recoveryFile), bytes);
+        QCOMPARE(window.pathwayFileName(), m_file);
+        QCOMPARE(bytesOf(window), m_saved);
+        QVERIFY(!window.session()->isModified());
+    }
+
+    /// Temporary files of writes killed mid-way go: those of the recovery folder when the
+    /// program starts, those of a project's folder when it is saved next. One still held by a
+    /// write under way stays.
+    void leftoverTemporaryFilesGo()
+    {
+        const auto leftover = [](const QString& folder, const QString& name) {
+            const QString path = folder + QLatin1Char('/') + name;
+            writeAll(path, QByteArray(1024, 'x'));
+            QFile file(path);
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime);
+            return path;
+        };
+        QDir().mkpath(RecoveryStore::defaultFolder());
+        const QString killed = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ab12Cd");
+        const QString held = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ef34Gh");
+        const QString other = leftover(RecoveryStore::defaultFolder(), ".vantrel-notours");
+        const QString beside = leftover(m_dir->path(), ".vantrel-Ij56Kl");
+        // A write under way holds its file.
+        const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(QFile::exists(held));
+        QVERIFY(QFile::exists(other));
+        QVERIFY(QFile::exists(beside));
+        QVERIFY(startWindow(window, m_file));
+        QVERIFY(makeEdit(window));
+        trigger(window, "saveAction");
+        QVERIFY(!QFile::exists(beside));
+        ::close(fd);
+        QVERIFY(QFile::exists(held));
     }
 
     void twoWindowsNeverWriteTheSameFile()
@@ -299,6 +406,30 @@ private slots:
         QVERIFY(!window.autosave()->writeNow());
         QVERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("Autosave failed")));
         QVERIFY(dialogs.messages().isEmpty());
+        // Once the way is clear, the next autosave works and the note goes.
+        QFile::remove(RecoveryStore::defaultFolder());
+        QVERIFY(makeEdit(window, "Again"));
+        QVERIFY(window.autosave()->writeNow());
+        window.autosave()->waitForWrites();
+        QTRY_VERIFY(window.statusBar()->currentMessage().isEmpty());
+    }
+
+    void readOnlyRecoveryFolderIsNamedAsSuch()
+    {
+        if (::geteuid() == 0)
+            QSKIP("The superuser writes into any folder.");
+        QDir().mkpath(RecoveryStore::defaultFolder());
+        QFile::setPermissions(RecoveryStore::defaultFolder(), QFile::ReadOwner | QFile::ExeOwner);
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(startWindow(window, m_file));
+        QVERIFY(makeEdit(window));
+        QVERIFY(!window.autosave()->writeNow());
+        const QString note = window.statusBar()->currentMessage();
+        QFile::setPermissions(RecoveryStore::defaultFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(note.contains(QStringLiteral("Permission denied")), qPrintable(note));
+        QVERIFY(!note.contains(QStringLiteral("No free recovery file")));
     }
 
 private:

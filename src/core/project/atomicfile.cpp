@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -120,6 +123,12 @@ bool folderRefusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+/// Temporary files of these writes are named after this, with six more characters.
+constexpr const char TempPrefix[] = ".vantrel-";
+constexpr std::size_t TempNameLength = sizeof TempPrefix - 1 + 6;
+/// A temporary file younger than this may belong to a write that has not locked it yet.
+constexpr std::time_t LeftoverAge = 60;
+
 } // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes)
@@ -173,7 +182,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
 
     // A short fixed name, so a file whose name is already as long as allowed can be saved.
     const std::string folder = folderOf(target);
-    std::string pattern = (folder == "/" ? "" : folder) + "/.vantrel-XXXXXX";
+    std::string pattern = (folder == "/" ? "" : folder) + "/" + TempPrefix + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     const int tempFd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -186,6 +195,9 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
     }
     Fd fd(tempFd);
     const std::string tempPath(temp.data());
+    // Held until the file has its final name: a file no process holds is left over from a
+    // write that was killed, and goes when someone next cleans the folder.
+    ::flock(fd.get(), LOCK_EX);
 
     int error = 0;
     bool ok = writeAllAt(fd.get(), bytes, error);
@@ -204,16 +216,15 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
         error = errno;
         ok = false;
     }
-    if (const int closeError = fd.close(); closeError != 0 && ok) {
-        error = closeError;
-        ok = false;
-    }
     bool renameRefused = false;
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
         ok = false;
         renameRefused = error == EACCES || error == EPERM;
     }
+    // The bytes are on disk (fsync) before the rename; what close reports then is too late to
+    // matter for them, and the lock goes with it.
+    fd.close();
     if (!ok) {
         ::unlink(tempPath.c_str());
         // A folder with the sticky bit lets only a file's owner replace it, though others may
@@ -226,6 +237,33 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
     const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+}
+
+int removeLeftoverTemporaryFiles(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != TempNameLength ||
+            name.compare(0, sizeof TempPrefix - 1, TempPrefix) != 0)
+            continue;
+        const std::string path = (folder.empty() ? "." : folder) + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            now - info.st_mtime < LeftoverAge)
+            continue;
+        const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // A write under way holds its file; one whose process was killed holds nothing.
+        if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 std::string readWholeFile(const std::string& path, std::size_t maxSize)

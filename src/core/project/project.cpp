@@ -314,6 +314,11 @@ void Project::save(const std::string& path)
     // Neither step touches the flags, so a failure anywhere leaves them as they were.
     writeFileAtomically(path, toFileBytes());
     clearDirtyFlags();
+    // A save killed in this folder earlier left its temporary file behind.
+    const auto slash = path.find_last_of('/');
+    removeLeftoverTemporaryFiles(slash == std::string::npos ? "."
+                                 : slash == 0               ? "/"
+                                                            : path.substr(0, slash));
 }
 
 bool Project::isModified() const

@@ -65,8 +65,9 @@ void Autosave::modifiedChanged(bool modified)
     release(true);
 }
 
-void Autosave::setProjectFile(const QByteArray& absolutePath)
+void Autosave::setProjectFile(const QByteArray& absolutePath, const FileStamp& base)
 {
+    m_base = base;
     if (absolutePath == m_projectFile)
         return;
     // Unsaved work under the old name is kept until it is written under the new one.
@@ -114,7 +115,7 @@ bool Autosave::writeNow()
         return false;
     if (!m_slot) {
         try {
-            m_slot = m_store.claim(m_projectFile);
+            m_slot = m_store.claim(m_projectFile, m_base);
         } catch (const std::exception& e) {
             reportFailure(QString::fromUtf8(e.what()));
             return false;
@@ -135,6 +136,8 @@ bool Autosave::writeNow()
         if (!error.isEmpty())
             QMetaObject::invokeMethod(
                 this, [this, error] { reportFailure(error); }, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(this, &Autosave::written, Qt::QueuedConnection);
     });
     return true;
 }

@@ -36,8 +36,9 @@ public:
     void setInterval(std::chrono::milliseconds interval);
 
     /// The project's own file (absolute, as bytes; empty for one never saved), which names the
-    /// recovery file. A recovery file of the former name goes unless it holds unsaved work.
-    void setProjectFile(const QByteArray& absolutePath);
+    /// recovery file, and its stamp as the project was read from it or written to it. A
+    /// recovery file of the former name goes unless it holds unsaved work.
+    void setProjectFile(const QByteArray& absolutePath, const FileStamp& base = {});
     /// Goes on writing the recovery file that the project was restored from.
     void adopt(std::shared_ptr<RecoverySlot> slot);
     /// Removes the recovery file: the user threw the changes away.
@@ -54,6 +55,8 @@ public:
 signals:
     /// A write failed; the message says why. It is tried again one interval later.
     void writeFailed(const QString& message);
+    /// A write finished well.
+    void written();
 
 private:
     void historyChanged();
@@ -71,6 +74,7 @@ private:
     QThreadPool m_writer;
     std::shared_ptr<RecoverySlot> m_slot;
     QByteArray m_projectFile;
+    FileStamp m_base;
     /// Changes that the recovery file does not hold yet.
     bool m_pending = false;
     std::atomic<int> m_inFlight{0};

@@ -67,6 +67,8 @@ QToolButton* commandButton(QAction* action, QWidget* parent, int width, int heig
     return button;
 }
 
+const QString AutosaveFailed = QStringLiteral("Autosave failed: ");
+
 bool isCostScreen(ScreenMode mode)
 {
     return mode == ScreenMode::BenefitsScreen || mode == ScreenMode::CostsScreen ||
@@ -88,9 +90,15 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     m_context = new PageContext(*m_session, m_dialogs, this);
     createActions();
     m_autosave = new Autosave(*m_session, RecoveryStore(), this);
-    connect(m_autosave, &Autosave::writeFailed, this, [this](const QString& reason) {
-        statusBar()->showMessage(QStringLiteral("Autosave failed: ") + reason);
+    connect(m_autosave, &Autosave::writeFailed, this,
+            [this](const QString& reason) { statusBar()->showMessage(AutosaveFailed + reason); });
+    // A failure reported earlier is no longer true once a copy is kept again.
+    connect(m_autosave, &Autosave::written, this, [this] {
+        if (statusBar()->currentMessage().startsWith(AutosaveFailed))
+            statusBar()->clearMessage();
     });
+    // Writes killed mid-way (a crash) left temporary files in the recovery folder.
+    m_autosave->store().removeLeftovers();
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -340,7 +348,7 @@ bool MainWindow::startUp(const QByteArray& commandLineFile)
     for (;;) {
         m_aboutForm->setAction(OpenActions::Close);
         m_aboutForm->setRecentFiles(&m_recentFiles);
-        m_aboutForm->setRecoveryEntries(m_autosave->store().offered());
+        m_aboutForm->setRecoveryEntries(m_autosave->store().entries());
         m_dialogs.exec(*m_aboutForm);
         switch (m_aboutForm->action()) {
         case OpenActions::Close:
@@ -380,7 +388,7 @@ void MainWindow::installProject(std::unique_ptr<Project> project, const QByteArr
     setPathwayFileName(fileName);
     m_diskStamp = FileStamp::of(fileName);
     const QByteArray absolute = absoluteFilePath(fileName);
-    m_autosave->setProjectFile(absolute);
+    m_autosave->setProjectFile(absolute, m_diskStamp);
     if (m_diskStamp.exists)
         m_recentFiles.add(absolute);
     m_projectTypeLabel->setText(m_session->project().elements().pathwayType() ==

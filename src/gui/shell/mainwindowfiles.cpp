@@ -158,7 +158,7 @@ void MainWindow::openRecentFile(const QByteArray& path)
 bool MainWindow::openProjectFile(const QByteArray& path, QWidget* parent, bool offerKeptWork)
 {
     if (offerKeptWork) {
-        for (const RecoveryEntry& entry : m_autosave->store().newerFor(absoluteFilePath(path)))
+        for (const RecoveryEntry& entry : m_autosave->store().entriesFor(absoluteFilePath(path)))
             if (offerRecovery(entry, parent) == RecoveryAnswer::Restored)
                 return true;
     }
@@ -182,11 +182,19 @@ MainWindow::RecoveryAnswer MainWindow::offerRecovery(const RecoveryEntry& entry,
     }
     const QString when = QLocale().toString(QDateTime::fromMSecsSinceEpoch(entry.written / 1000000),
                                             QLocale::ShortFormat);
-    const QString what =
+    QString what =
         entry.projectFile.isEmpty()
             ? QStringLiteral("Work on a project that was not saved was kept at %1.").arg(when)
             : QStringLiteral("Changes to %1 that were not saved were kept at %2.")
                   .arg(shownPath(entry.projectFile), when);
+    // Whatever happened to the file since, the work is offered; the user decides.
+    if (entry.fileChangedSince)
+        what += QStringLiteral(" %1 was changed on disk after this work began; restoring it "
+                               "leaves that file as it is until you save.")
+                    .arg(shownPath(entry.projectFile));
+    if (!entry.checkable())
+        what += QStringLiteral(" Whether the kept work is complete cannot be checked: it was "
+                               "kept without the record that tells.");
     const int answer = m_dialogs.choose(
         parent,
         what + QStringLiteral("\n\nRestore opens them, not yet saved. Discard deletes them. "
@@ -195,11 +203,12 @@ MainWindow::RecoveryAnswer MainWindow::offerRecovery(const RecoveryEntry& entry,
     switch (answer) {
     case 0: {
         std::unique_ptr<Project> recovered;
+        std::shared_ptr<RecoverySlot> slot;
         try {
-            const std::string name = entry.projectFile.isEmpty()
-                                         ? QFile::encodeName(entry.dataPath).toStdString()
-                                         : entry.projectFile.toStdString();
-            recovered = Project::openBytes(RecoveryStore::read(entry), name);
+            // Messages name the recovery file, which is what is read.
+            const std::string bytes = RecoveryStore::read(entry);
+            recovered = Project::openBytes(bytes, QFile::encodeName(entry.dataPath).toStdString());
+            slot = m_autosave->store().adopt(entry, std::move(lock), RecoveredBytes::of(bytes));
         } catch (const std::exception& e) {
             // Kept for whoever can read it: a recovery file is never deleted unasked.
             m_dialogs.message(
@@ -210,7 +219,7 @@ MainWindow::RecoveryAnswer MainWindow::offerRecovery(const RecoveryEntry& entry,
             return RecoveryAnswer::NotRestored;
         }
         installProject(std::move(recovered), entry.projectFile, EditSession::Saved::No);
-        m_autosave->adopt(m_autosave->store().adopt(entry, std::move(lock)));
+        m_autosave->adopt(std::move(slot));
         return RecoveryAnswer::Restored;
     }
     case 1:
@@ -299,7 +308,7 @@ void MainWindow::writeProjectFile(const QByteArray& path)
     setPathwayFileName(path);
     m_diskStamp = FileStamp::of(path);
     const QByteArray absolute = absoluteFilePath(path);
-    m_autosave->setProjectFile(absolute);
+    m_autosave->setProjectFile(absolute, m_diskStamp);
     m_recentFiles.add(absolute);
     statusBar()->showMessage(QDir::toNativeSeparators(m_pathwayFileName) + QStringLiteral(" saved"),
                              SavedNoteMilliseconds);
