@@ -148,6 +148,9 @@ EditScenarioCommand::create(EditSession& session, int scenario,
     if (roundToTwoDecimals(rate) != table.scenarioDiscountRate(scenario))
         if (QString why = discountRateRefusal(settings); !why.isEmpty())
             return refuse<EditScenarioCommand>(why);
+    // OK on a dialog left as it was is no step.
+    if (table.editChangesNothing(scenario, settings, values))
+        return {};
     return made(new EditScenarioCommand(session, scenario, std::move(settings), std::move(values)));
 }
 

@@ -16,10 +16,11 @@ namespace {
 namespace at = actiontable;
 
 /// Takes an edited cell's text into the element as the edit command would.
-at::EditResult applyText(Element& element, at::ColumnRef column, const std::string& text)
+at::EditResult applyText(Element& element, at::ColumnRef column, const std::string& text,
+                         NumberSeparators separators = {})
 {
     FieldEdit edit;
-    const at::EditResult result = at::parseText(element, column, text, edit);
+    const at::EditResult result = at::parseText(element, column, text, edit, separators);
     if (result == at::EditResult::Changed)
         setFieldValue(element, edit.ref, edit.value);
     return result;
@@ -341,19 +342,21 @@ TEST_P(NumberEdits, WriteOnlyANewNumber)
     }();
     const at::Cell cell = at::ActionTable(*condition, nullptr, ',').cell(c.position + 1, grid);
     EXPECT_EQ(cell.text, "0,33");
+    // The table shows the regional decimal comma, and what is typed is read by that region.
+    const NumberSeparators comma{U',', U'.'};
 
     // Leaving the editor as it started keeps every digit and the list unchanged.
-    EXPECT_EQ(applyText(e, column, cell.editValue), at::EditResult::Unchanged);
+    EXPECT_EQ(applyText(e, column, cell.editValue, comma), at::EditResult::Unchanged);
     EXPECT_EQ((e.*c.get)(), 1.0 / 3.0);
     EXPECT_FALSE(condition->elements().isDirty());
 
-    for (const char* notANumber : {"abc", "", "1.5x"}) {
-        EXPECT_EQ(applyText(e, column, notANumber), at::EditResult::Refused) << notANumber;
+    for (const char* notANumber : {"abc", "", "1.5x", "25.000"}) {
+        EXPECT_EQ(applyText(e, column, notANumber, comma), at::EditResult::Refused) << notANumber;
         EXPECT_EQ((e.*c.get)(), 1.0 / 3.0);
     }
     EXPECT_FALSE(condition->elements().isDirty());
 
-    EXPECT_EQ(applyText(e, column, "2,5"), at::EditResult::Changed);
+    EXPECT_EQ(applyText(e, column, "2,5", comma), at::EditResult::Changed);
     EXPECT_EQ((e.*c.get)(), 2.5);
     EXPECT_TRUE(condition->elements().isDirty());
     EXPECT_EQ(applyText(e, column, " 0.33 "), at::EditResult::Changed);
@@ -417,7 +420,9 @@ TEST_F(Tables, TippingYearsTakeWholeYearsHalvesToEven)
     EXPECT_FALSE(list.isDirty());
     EXPECT_EQ(applyText(dikes, dry, "2046.5"), at::EditResult::Changed);
     EXPECT_EQ(dikes.tippingTimeValue(1), 2046);
-    EXPECT_EQ(applyText(dikes, dry, "2047,5"), at::EditResult::Changed);
+    // Where "," groups thousands, "2047,5" is no number; where it is the decimal point it is.
+    EXPECT_EQ(applyText(dikes, dry, "2047,5"), at::EditResult::Refused);
+    EXPECT_EQ(applyText(dikes, dry, "2047,5", {U',', U'.'}), at::EditResult::Changed);
     EXPECT_EQ(dikes.tippingTimeValue(1), 2048);
     EXPECT_EQ(applyText(dikes, dry, "soon"), at::EditResult::Refused);
     EXPECT_EQ(applyText(dikes, {at::Column::TimeColumn, 2}, "2050"), at::EditResult::Refused);

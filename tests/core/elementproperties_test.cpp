@@ -14,10 +14,11 @@ namespace {
 namespace ep = elementproperties;
 
 /// Takes an edited cell's text into the element as the edit command would.
-ep::EditResult applyText(Element& element, ep::Kind kind, int timeColumn, const std::string& text)
+ep::EditResult applyText(Element& element, ep::Kind kind, int timeColumn, const std::string& text,
+                         NumberSeparators separators = {})
 {
     FieldEdit edit;
-    const ep::EditResult result = ep::parseText(element, kind, timeColumn, text, edit);
+    const ep::EditResult result = ep::parseText(element, kind, timeColumn, text, edit, separators);
     if (result == ep::EditResult::Changed)
         setFieldValue(element, edit.ref, edit.value);
     return result;
@@ -76,11 +77,14 @@ TEST(PropertyRows, NumbersShowTheRegionalDecimalSeparatorAndReadBackEitherWay)
     EXPECT_EQ(rows[6].value, "0,13");
     EXPECT_EQ(rows[6].editValue, "0,126");
     lists.condition->elements().setIsDirty(false);
-    // Leaving the editor as it started changes nothing.
-    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, rows[6].editValue),
+    // Leaving the editor as it started changes nothing; typing follows the same region.
+    const NumberSeparators comma{U',', U'.'};
+    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, rows[6].editValue, comma),
               ep::EditResult::Unchanged);
-    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, "1,5"), ep::EditResult::Changed);
+    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, "1,5", comma), ep::EditResult::Changed);
     EXPECT_EQ(dikes.tippingPointValue(), 1.5);
+    EXPECT_EQ(applyText(dikes, ep::Kind::Condition, -1, "2.5", comma), ep::EditResult::Changed);
+    EXPECT_EQ(dikes.tippingPointValue(), 2.5);
 }
 
 TEST(PropertyRows, TimeBasedHasOneRowPerColumnFromRowSeven)
@@ -174,7 +178,8 @@ TEST(ApplyText, ChangesOnlyWhatReallyChanges)
         {"same row", ep::Kind::YCoord, "0", ep::EditResult::Unchanged},
         {"row not a whole number", ep::Kind::YCoord, "2.5", ep::EditResult::Refused},
         {"new condition", ep::Kind::Condition, "35.5", ep::EditResult::Changed},
-        {"condition with a comma", ep::Kind::Condition, "35,5", ep::EditResult::Changed},
+        {"comma where it groups thousands", ep::Kind::Condition, "35,5", ep::EditResult::Refused},
+        {"thousands grouped", ep::Kind::Condition, "1,035", ep::EditResult::Changed},
         {"same condition", ep::Kind::Condition, "40", ep::EditResult::Unchanged},
         {"condition not a number", ep::Kind::Condition, "abc", ep::EditResult::Refused},
         {"type of an action", ep::Kind::Type, "Sequence", ep::EditResult::Refused},
@@ -192,7 +197,7 @@ TEST(ApplyText, ChangesOnlyWhatReallyChanges)
 TEST(ApplyText, TakesValuesAsTheGridReadsThem)
 {
     Lists lists;
-    applyText(lists.dikes(), ep::Kind::Condition, -1, "35,25");
+    applyText(lists.dikes(), ep::Kind::Condition, -1, "35,25", {U',', U'.'});
     EXPECT_DOUBLE_EQ(lists.dikes().tippingPointValue(), 35.25);
     applyText(lists.dikes(), ep::Kind::YCoord, -1, "250");
     EXPECT_EQ(lists.dikes().yCoord(), 250);
@@ -210,7 +215,8 @@ TEST(ApplyText, TimeRowRoundsToTheNearestYearHalvesToEven)
     for (const Row& row : rows) {
         Lists lists;
         Element& dikes = lists.time->elements().elements(1);
-        EXPECT_EQ(applyText(dikes, ep::Kind::TimeColumn, 1, row.text), ep::EditResult::Changed)
+        EXPECT_EQ(applyText(dikes, ep::Kind::TimeColumn, 1, row.text, {U',', U'.'}),
+                  ep::EditResult::Changed)
             << row.text;
         EXPECT_EQ(dikes.tippingTimeValue(1), row.year) << row.text;
         EXPECT_EQ(dikes.tippingTimeValue(0), 50) << row.text;

@@ -167,12 +167,17 @@ private slots:
         const auto costs = static_cast<int>(at::Column::InitialCosts);
         QTest::newRow("new caption") << caption << "Sea wall" << 1 << QString();
         QTest::newRow("new tipping point") << condition << "0.45" << 1 << QString();
-        QTest::newRow("decimal comma") << costs << "12,5" << 1 << QString();
+        // Typed numbers follow the one rule of every editor: "," groups thousands here.
+        QTest::newRow("thousands grouped") << costs << "25,000" << 1 << QString();
+        QTest::newRow("thousands and decimals") << costs << "1,234.56" << 1 << QString();
+        QTest::newRow("comma that fits no rule")
+            << costs << "12,5" << 0
+            << "'12,5' is not a number as written here: the decimal point is \".\", and "
+               "thousands may be grouped as in 1,234.5.";
         QTest::newRow("same caption") << caption << QString() << 0 << QString();
         QTest::newRow("same number") << condition << QString() << 0 << QString();
-        QTest::newRow("letters in a number")
-            << condition << "abc" << 0 << "'abc' is not a valid number";
-        QTest::newRow("letters in costs") << costs << "12x" << 0 << "'12x' is not a valid number";
+        QTest::newRow("letters in a number") << condition << "abc" << 0 << "'abc' is not a number.";
+        QTest::newRow("letters in costs") << costs << "12x" << 0 << "'12x' is not a number.";
     }
     void editingACellIsOneStep()
     {
@@ -213,7 +218,7 @@ private slots:
         QTest::newRow("caption") << static_cast<int>(at::Column::Caption) << "Sea wall" << 1
                                  << QString();
         QTest::newRow("letters in a number") << static_cast<int>(at::Column::TippingCondition)
-                                             << "abc" << 0 << "'abc' is not a valid number";
+                                             << "abc" << 0 << "'abc' is not a number.";
     }
     void typingInACellGoesThroughTheSameRules()
     {

@@ -13,6 +13,7 @@
 #include "project/project.h"
 #include "shell/commandline.h"
 #include "shell/mainwindow.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -255,7 +257,7 @@ private slots:
 
     void loadingParametersWritesNothingAndEachEditIsOneStep()
     {
-        // A discount rate with two decimals: the editors show one.
+        // A discount rate with two decimals, which the editor shows as it is.
         QTemporaryDir dir;
         auto fixture = Project::open(Coastal.toStdString());
         fixture->scenarios().setParameter(0, Parameter::DiscountRate, 3.46);
@@ -270,7 +272,7 @@ private slots:
         auto* frame = window.findChild<CBDetailFrame*>();
         QDoubleSpinBox* discount = frame->parameterEditor(Parameter::DiscountRate);
         const ScenarioTable& scenarios = window.project()->scenarios();
-        QCOMPARE(discount->value(), 3.5);
+        QCOMPARE(discount->text(), QStringLiteral("3.46"));
         frame->setSeriesSelected(1);
         frame->setSeriesSelected(0);
         QCOMPARE(scenarios.scenarioDiscountRate(0), 3.46);
@@ -284,15 +286,15 @@ private slots:
         const QString before = frame->model()->index(lastRow, cbd::PvCosts).data().toString();
         discount->stepBy(1);
         QCOMPARE(history.count(), 1);
-        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.6);
+        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.56);
         QVERIFY(frame->model()->index(lastRow, cbd::PvCosts).data().toString() != before);
         history.undo();
         QCOMPARE(scenarios.scenarioDiscountRate(0), 3.46);
-        QCOMPARE(discount->value(), 3.5);
+        QCOMPARE(discount->text(), QStringLiteral("3.46"));
         QCOMPARE(frame->model()->index(lastRow, cbd::PvCosts).data().toString(), before);
         QVERIFY(!window.session()->isModified());
         history.redo();
-        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.6);
+        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.56);
 
         frame->parameterEditor(Parameter::FactorRecurrentCosts)->setValue(2.5);
         QCOMPARE(history.count(), 2);
@@ -304,8 +306,18 @@ private slots:
         discount->setValue(-100);
         QCOMPARE(history.count(), 2);
         QVERIFY(dialogs.messages().last().contains(QStringLiteral("-100 %")));
-        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.6);
-        QCOMPARE(discount->value(), 3.6);
+        QCOMPARE(scenarios.scenarioDiscountRate(0), 3.56);
+        QCOMPARE(discount->value(), 3.56);
+
+        // A typed text that is no number is named, and the editor shows the stored rate.
+        const int messages = dialogs.messages().size();
+        discount->findChild<QLineEdit*>()->setText(QStringLiteral("1,5"));
+        QTest::keyClick(discount, Qt::Key_Return);
+        QCOMPARE(dialogs.messages().size(), messages + 1);
+        QVERIFY(dialogs.messages().last().startsWith(QStringLiteral("'1,5'")));
+        QCOMPARE(history.count(), 2);
+        QCOMPARE(discount->value(), 3.56);
+        QCOMPARE(discount->text(), QStringLiteral("3.56"));
     }
 
     void endYearBeforeBeginYearGivesAnEmptyTable()

@@ -7,6 +7,7 @@
 #include "pages/costs/costsframe.h"
 #include "project/project.h"
 #include "shell/mainwindow.h"
+#include "widgets/numberentry.h"
 
 #include <QAbstractButton>
 #include <QAction>

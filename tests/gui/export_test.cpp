@@ -154,7 +154,8 @@ private slots:
 
     void pngResolutionStopsWithinTheImageLimits()
     {
-        PngScaleDialog dialog;
+        FakeDialogs dialogs;
+        PngScaleDialog dialog(dialogs);
         dialog.setUp({4000, 3000}, 8);
         auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("scaleSpinBox"));
         QCOMPARE(spin->maximum(), largestPngScale({4000, 3000}));

@@ -415,9 +415,14 @@ private slots:
         QTest::newRow("caption unchanged") << caption << "Dikes" << false << "Dikes";
         QTest::newRow("row") << row << "250" << true << "250";
         QTest::newRow("row unchanged") << row << "177" << false << "177";
-        QTest::newRow("condition") << condition << "35,5" << true << "35.50";
+        QTest::newRow("condition") << condition << "35.5" << true << "35.50";
+        QTest::newRow("condition with thousands grouped")
+            << condition << "1,035.5" << true << "1035.50";
         QTest::newRow("condition unchanged") << condition << "40" << false << "40.00";
         QTest::newRow("condition not a number") << condition << "abc" << false << "40.00";
+        // Where "," groups thousands, "35,5" is neither 35.5 nor 355.
+        QTest::newRow("condition with a comma that fits no rule")
+            << condition << "35,5" << false << "40.00";
     }
     void propertyEdit()
     {
@@ -432,9 +437,14 @@ private slots:
         editCell(grid, row, text);
         // The refusal is shown once the editor has closed.
         QCoreApplication::processEvents();
-        QCOMPARE(map.dialogs.messages(), text == QStringLiteral("abc")
-                                             ? QStringList{"'abc' is not a valid number"}
-                                             : QStringList{});
+        QCOMPARE(map.dialogs.messages().size(), shown == QStringLiteral("40.00") &&
+                                                        changed == false &&
+                                                        text != QStringLiteral("40")
+                                                    ? 1
+                                                    : 0);
+        if (!map.dialogs.messages().isEmpty())
+            QVERIFY(map.dialogs.messages().first().startsWith(QLatin1Char('\'') + text +
+                                                              QLatin1Char('\'')));
         QCOMPARE(map.history().count(), changed ? 1 : 0);
         QCOMPARE(map.list().isDirty(), changed);
         QCOMPARE(grid->item(row, 1)->text(), shown);

@@ -78,10 +78,11 @@ private slots:
         QVERIFY(!editable(grid, 0, 0));
         QVERIFY(!editable(grid, 0, 1));
         QCOMPARE(grid.currentRow(), 1);
+        // Numbers come back as the table reads them.
         const ScenarioValueList back = form.valueList();
         QCOMPARE(back[0], (ScenarioValueRow{"2020", ""}));
-        QCOMPARE(back[1], (ScenarioValueRow{"2030", "2.00"}));
-        QCOMPARE(back[2], (ScenarioValueRow{"2050", "4.00"}));
+        QCOMPARE(back[1], (ScenarioValueRow{"2030", "2"}));
+        QCOMPARE(back[2], (ScenarioValueRow{"2050", "4"}));
         QCOMPARE(back[3], (ScenarioValueRow{"", ""}));
     }
 
@@ -117,9 +118,11 @@ private slots:
         form.setUp(someSettings(), {}, 2020, true, false, true);
         dialogs.answerColor(QColor(255, 0, 0));
         form.findChild<QPushButton*>(QStringLiteral("colorButton"))->click();
+        // The editors show the stored decimals (2.25, not 2.3) and step by a tenth.
+        auto* discount = form.findChild<QDoubleSpinBox*>(QStringLiteral("discountRateEdit"));
+        QCOMPARE(discount->text(), QStringLiteral("2.25"));
         auto* growth = form.findChild<QDoubleSpinBox*>(QStringLiteral("growthRateEdit"));
         QCOMPARE(growth->singleStep(), 0.1);
-        QCOMPARE(growth->decimals(), 1);
         growth->setValue(1.5);
         const auto settings = form.settings();
         QCOMPARE(settings.name, std::string("Wet"));
@@ -144,7 +147,7 @@ private slots:
         QCOMPARE(closeWith(remove, &remove, Qt::Key_Return), int(QDialog::Accepted));
         QCOMPARE(closeWith(remove, &remove, Qt::Key_Escape), int(QDialog::Rejected));
 
-        BeginTimeDialog time;
+        BeginTimeDialog time(dialogs);
         auto* steps = time.findChild<QSpinBox*>(QStringLiteral("timeStepsEdit"));
         QCOMPARE(closeWith(time, steps, Qt::Key_Return), int(QDialog::Accepted));
         QCOMPARE(closeWith(time, steps, Qt::Key_Escape), int(QDialog::Rejected));
@@ -168,7 +171,8 @@ private slots:
 
     void timeframeEndYearFollows()
     {
-        BeginTimeDialog dialog;
+        FakeDialogs dialogs;
+        BeginTimeDialog dialog(dialogs);
         auto* label = dialog.findChild<QLabel*>(QStringLiteral("endYearLabel"));
         dialog.setBeginYearEndYear(2020, 2100);
         QCOMPARE(dialog.endYear(), 2100);

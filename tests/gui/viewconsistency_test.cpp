@@ -31,6 +31,7 @@
 #include "scorecommands.h"
 #include "shell/mainwindow.h"
 #include "widgets/elementcombobox.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 
 #include <QAbstractItemModel>

@@ -2,6 +2,7 @@
 #include "actions/actiontable.h"
 
 #include "model/elementslist.h"
+#include "model/typednumber.h"
 #include "project/project.h"
 
 #include <array>
@@ -14,15 +15,6 @@ namespace {
 std::string linkText(std::int32_t id)
 {
     return id < 0 ? std::string() : intToFileText(id);
-}
-
-/// A number typed into a cell: "." or "," as decimal separator; none for any other text.
-std::optional<double> cellNumber(const std::string& text)
-{
-    const double value = fileTextToFloatDef(text, std::nan(""));
-    if (std::isnan(value))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -404,10 +396,17 @@ bool isEditable(const Element& element, ColumnRef column)
 }
 
 EditResult parseText(const Element& element, ColumnRef column, const std::string& text,
-                     FieldEdit& edit)
+                     FieldEdit& edit, NumberSeparators separators, std::string* refusal)
 {
     if (!isEditable(element, column))
         return EditResult::Refused;
+    // Typed numbers follow the program's one rule for typing, not the file's.
+    const auto cellNumber = [&](const std::string& typed) -> std::optional<double> {
+        const TypedNumber number = parseTypedNumber(typed, separators);
+        if (!number.value && refusal)
+            *refusal = number.refusal;
+        return number.value;
+    };
     const auto changedTo = [&](FieldRef ref, FieldValue value) {
         if (fieldValue(element, ref) == value)
             return EditResult::Unchanged;

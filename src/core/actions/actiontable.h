@@ -4,6 +4,7 @@
 #include "csv/csvwriter.h"
 #include "model/element.h"
 #include "model/elementedits.h"
+#include "model/typednumber.h"
 
 #include <optional>
 #include <string>
@@ -176,12 +177,15 @@ enum class EditResult {
 /// field and value in `edit`; Unchanged when the cell holds the element's value already;
 /// Refused when the text is not a value of the column or the cell is not edited as text. It
 /// takes the caption (compared letter case included), the kind of pathway ("Combine" or
-/// "Sequence", pathway elements), the costs, the tipping condition (numbers with "." or "," as
-/// decimal separator) or the year of a tipping-time column (a number rounded to a whole year,
-/// halves to even). A number equal to the stored value changes nothing, so ending an edit
-/// without a change leaves the element and the list's dirty flag alone.
+/// "Sequence", pathway elements), the costs, the tipping condition or the year of a
+/// tipping-time column (a number rounded to a whole year,
+/// halves to even), numbers read by the rule for typed numbers with the user's `separators`
+/// (parseTypedNumber), whose message goes to `refusal`. A number equal to the stored value
+/// changes nothing, so ending an edit without a change leaves the element and the list's dirty
+/// flag alone.
 EditResult parseText(const Element& element, ColumnRef column, const std::string& text,
-                     FieldEdit& edit);
+                     FieldEdit& edit, NumberSeparators separators = {},
+                     std::string* refusal = nullptr);
 
 } // namespace actiontable
 } // namespace vantrel

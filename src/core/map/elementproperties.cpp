@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace vantrel::elementproperties {
 
@@ -146,8 +147,14 @@ std::vector<Row> rows(const Element& element, char decimalSeparator)
 }
 
 EditResult parseText(const Element& element, Kind kind, int timeColumn, const std::string& text,
-                     FieldEdit& edit)
+                     FieldEdit& edit, NumberSeparators separators, std::string* refusal)
 {
+    const auto typed = [&]() -> double {
+        const TypedNumber number = parseTypedNumber(text, separators);
+        if (!number.value && refusal)
+            *refusal = number.refusal;
+        return number.value.value_or(std::nan(""));
+    };
     const auto changedTo = [&](FieldRef ref, FieldValue value) {
         if (fieldValue(element, ref) == value)
             return EditResult::Unchanged;
@@ -167,13 +174,17 @@ EditResult parseText(const Element& element, Kind kind, int timeColumn, const st
         return EditResult::Refused;
     }
     case Kind::YCoord: {
-        const auto value = parseFileInt(text);
-        if (!value)
+        const TypedWholeNumber row = parseTypedWholeNumber(text, separators);
+        if (!row.value || *row.value < std::numeric_limits<std::int32_t>::min() ||
+            *row.value > std::numeric_limits<std::int32_t>::max()) {
+            if (refusal)
+                *refusal = row.value ? "'" + text + "' is too large a number." : row.refusal;
             return EditResult::Refused;
-        return changedTo({ElementField::YCoord, -1}, *value);
+        }
+        return changedTo({ElementField::YCoord, -1}, static_cast<std::int32_t>(*row.value));
     }
     case Kind::Condition: {
-        const double value = fileTextToFloatDef(text, std::nan(""));
+        const double value = typed();
         if (std::isnan(value))
             return EditResult::Refused;
         return changedTo({ElementField::TippingPointValue, -1}, value);
@@ -181,7 +192,7 @@ EditResult parseText(const Element& element, Kind kind, int timeColumn, const st
     case Kind::TimeColumn: {
         if (timeColumn < 0 || timeColumn >= element.tippingTimeValuesLength())
             return EditResult::Refused;
-        const double value = fileTextToFloatDef(text, std::nan(""));
+        const double value = typed();
         if (std::isnan(value))
             return EditResult::Refused;
         return changedTo({ElementField::TippingTimeValue, timeColumn}, roundHalfEven(value));

@@ -3,6 +3,7 @@
 
 #include "model/element.h"
 #include "model/elementedits.h"
+#include "model/typednumber.h"
 
 #include <optional>
 #include <string>
@@ -82,9 +83,11 @@ enum class EditResult {
 /// already, or Refused. It takes the caption (case-sensitive comparison), the type ("Combine" or
 /// "Sequence", pathway elements only), the row (a whole number), the condition value or the
 /// year of tipping-time column `timeColumn` (a number rounded to a whole year, halves to even);
-/// numbers may use "." or "," as decimal separator. Rows that are not edited as text refuse.
+/// numbers are read by the rule for typed numbers with the user's `separators`
+/// (parseTypedNumber), whose message goes to `refusal`. Rows that are not edited as text refuse.
 EditResult parseText(const Element& element, Kind kind, int timeColumn, const std::string& text,
-                     FieldEdit& edit);
+                     FieldEdit& edit, NumberSeparators separators = {},
+                     std::string* refusal = nullptr);
 
 /// Whether a row's value cell can be edited for this element.
 bool isEditable(const Element& element, Kind kind);

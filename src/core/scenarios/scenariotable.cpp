@@ -290,28 +290,79 @@ void ScenarioTable::addColumnForNewTimeColumn(const std::string& scenarioName)
 }
 
 std::vector<ScenarioTable::ParsedValue>
-ScenarioTable::parseValueList(const ScenarioValueList& values) const
+ScenarioTable::parseValueList(const ScenarioValueList& values,
+                              std::optional<ValueListProblem>& problem) const
 {
     std::vector<ParsedValue> parsed;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string_view yearText = trimmed(values[i].year);
         const std::string_view valueText = trimmed(values[i].value);
-        if (yearText.empty() || valueText.empty())
+        // A year without a value holds nothing to keep, like the begin-year row left blank.
+        if (valueText.empty())
             continue;
         const std::string row = "Row " + std::to_string(i + 1) + " of the value list: ";
+        const auto refuse = [&](std::string why) {
+            problem = ValueListProblem{static_cast<int>(i), row + why};
+            return std::vector<ParsedValue>{};
+        };
+        if (yearText.empty())
+            return refuse("the value \"" + std::string(valueText) + "\" has no year.");
         const auto year = parseFileInt(yearText);
         if (!year)
-            throw EditRefused(row + "the year \"" + std::string(yearText) +
-                              "\" is not a whole number.");
+            return refuse("the year \"" + std::string(yearText) + "\" is not a whole number.");
         const double value =
             fileTextToFloatDef(valueText, std::numeric_limits<double>::quiet_NaN());
         if (std::isnan(value))
-            throw EditRefused(row + "the value \"" + std::string(valueText) +
-                              "\" is not a number.");
-        if (const int r = rowOfYear(*year); r != 0)
-            parsed.push_back({r, value});
+            return refuse("the value \"" + std::string(valueText) + "\" is not a number.");
+        const int r = rowOfYear(*year);
+        // A year outside the timeframe would be dropped, and its value with it.
+        if (r == 0)
+            return refuse("the year " + std::to_string(*year) + " lies outside the timeframe " +
+                          std::to_string(beginYear()) + " to " + std::to_string(endYear()) + ".");
+        parsed.push_back({r, value});
     }
     return parsed;
+}
+
+std::vector<ScenarioTable::ParsedValue>
+ScenarioTable::parseValueList(const ScenarioValueList& values) const
+{
+    std::optional<ValueListProblem> problem;
+    auto parsed = parseValueList(values, problem);
+    if (problem)
+        throw EditRefused(problem->message);
+    return parsed;
+}
+
+std::optional<ScenarioTable::ValueListProblem>
+ScenarioTable::valueListProblem(const ScenarioValueList& values) const
+{
+    std::optional<ValueListProblem> problem;
+    parseValueList(values, problem);
+    return problem;
+}
+
+bool ScenarioTable::editChangesNothing(int index, const ScenarioSettings& settings,
+                                       const ScenarioValueList& values) const
+{
+    const Scenario* s = scenario(index);
+    std::optional<ValueListProblem> problem;
+    const auto parsed = parseValueList(values, problem);
+    if (!s || problem)
+        return false;
+    Scenario edited = *s;
+    applySettings(edited, settings);
+    applyValues(edited, parsed);
+    if (edited.name != s->name || edited.color != s->color || edited.parameters != s->parameters)
+        return false;
+    for (std::size_t r = 0; r < s->cells.size(); ++r) {
+        const Cell& a = s->cells[r];
+        const Cell& b = edited.cells[r];
+        if ((a.filled && a.defined) != (b.filled && b.defined) ||
+            (a.filled && a.defined && a.value != b.value))
+            return false;
+    }
+    return true;
 }
 
 void ScenarioTable::applyValues(Scenario& s, const std::vector<ParsedValue>& values) const

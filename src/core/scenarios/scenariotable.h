@@ -176,6 +176,17 @@ public:
     void takeValueList(int scenario, const ScenarioValueList& values);
     /// Checks a value list as `takeValueList` would, changing nothing; throws EditRefused.
     void checkValueList(const ScenarioValueList& values) const { parseValueList(values); }
+    /// What is wrong with a value list, the row (from 0) and why; nothing when it can be taken.
+    /// A year outside the timeframe is wrong: its value would be lost.
+    struct ValueListProblem {
+        int row = 0;
+        std::string message;
+    };
+    std::optional<ValueListProblem> valueListProblem(const ScenarioValueList& values) const;
+    /// Whether applying the dialog to a scenario would leave it as it is: the same name, colour
+    /// and parameters (as kept, with two decimals) and the same entered values.
+    bool editChangesNothing(int index, const ScenarioSettings& settings,
+                            const ScenarioValueList& values) const;
 
     /// The defined values that a timeframe from `begin` to `end` would leave out.
     std::vector<DefinedValue> definedValuesOutside(std::int32_t begin, std::int32_t end) const;
@@ -203,6 +214,8 @@ private:
     };
     /// The rows of a value list that land in the table, checked whole; throws EditRefused.
     std::vector<ParsedValue> parseValueList(const ScenarioValueList& values) const;
+    std::vector<ParsedValue> parseValueList(const ScenarioValueList& values,
+                                            std::optional<ValueListProblem>& problem) const;
     void applyValues(Scenario& s, const std::vector<ParsedValue>& values) const;
     void applySettings(Scenario& s, const ScenarioSettings& settings) const;
 

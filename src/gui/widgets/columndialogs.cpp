@@ -3,6 +3,7 @@
 
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QComboBox>
@@ -91,7 +92,7 @@ CostColDialog::CostColDialog(DialogProvider& dialogs, QWidget* parent)
     m_timeColumn = new QComboBox;
     m_timeColumn->setObjectName(QStringLiteral("timeColumnComboBox"));
     m_timeColumn->setEditable(false);
-    m_year = new QSpinBox;
+    m_year = new WholeNumberSpinBox;
     m_year->setObjectName(QStringLiteral("yearEdit"));
     m_year->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     m_year->setAlignment(Qt::AlignRight);
@@ -143,6 +144,8 @@ int CostColDialog::year() const
 
 void CostColDialog::accept()
 {
+    if (!typedNumbersAccepted(this, {m_year}, m_dialogs))
+        return;
     // The project file reads year -1 as a cost column without a year and leaves it out on
     // reopening, so the column would be lost.
     if (year() == -1) {

@@ -15,6 +15,7 @@ class QSpinBox;
 namespace vantrel {
 
 class DialogProvider;
+class WholeNumberSpinBox;
 
 /// "Color": a tipping-time column's caption and chart line colour, or its removal.
 class TimeColumnSettingsForm : public QDialog {
@@ -64,7 +65,7 @@ private:
     DialogProvider& m_dialogs;
     bool m_userDeleteColumn = false;
     QComboBox* m_timeColumn = nullptr;
-    QSpinBox* m_year = nullptr;
+    WholeNumberSpinBox* m_year = nullptr;
     QPushButton* m_deleteButton = nullptr;
 };
 

@@ -44,9 +44,11 @@ void editScenario(PageContext& context, QWidget* parent, int scenario, bool with
         return;
     const bool conditionBased = project.elements().pathwayType() == PathwayType::ConditionBased;
     AddScenarioForm& form = context.scenarioForm();
-    form.setUp(table.settings(scenario), table.valueList(scenario), table.beginYear(),
-               withValues && table.year0ValueEditable(false), withValues && conditionBased,
-               !withValues || context.costsAnalysisVisible());
+    form.setUp(
+        table.settings(scenario), table.valueList(scenario), table.beginYear(),
+        withValues && table.year0ValueEditable(false), withValues && conditionBased,
+        !withValues || context.costsAnalysisVisible(),
+        [&table](const ScenarioValueList& values) { return table.valueListProblem(values); });
     if (context.dialogs().exec(form) != QDialog::Accepted)
         return;
     EditSession& session = context.session();

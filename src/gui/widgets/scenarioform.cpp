@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/scenarioform.h"
 
+#include "model/filetext.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QApplication>
@@ -116,12 +118,45 @@ void ScenarioValueGrid::pasteText(const QString& text)
     }
 }
 
+QString ScenarioValueGrid::selectedText() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return gridText(*this, currentRow(), currentColumn());
+    // The block that spans every selected cell, as a spreadsheet copies it.
+    int top = rowCount();
+    int bottom = -1;
+    int left = columnCount();
+    int right = -1;
+    for (const QTableWidgetSelectionRange& r : ranges) {
+        top = std::min(top, r.topRow());
+        bottom = std::max(bottom, r.bottomRow());
+        left = std::min(left, r.leftColumn());
+        right = std::max(right, r.rightColumn());
+    }
+    QStringList lines;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList cells;
+        for (int column = left; column <= right; ++column)
+            cells << gridText(*this, row, column);
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
 void ScenarioValueGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (event == QKeySequence::Paste && state() != QAbstractItemView::EditingState) {
-        pasteText(QApplication::clipboard()->text());
-        event->accept();
-        return;
+    if (state() != QAbstractItemView::EditingState) {
+        if (event == QKeySequence::Paste) {
+            pasteText(QApplication::clipboard()->text());
+            event->accept();
+            return;
+        }
+        if (event == QKeySequence::Copy) {
+            QApplication::clipboard()->setText(selectedText());
+            event->accept();
+            return;
+        }
     }
     QTableWidget::keyPressEvent(event);
 }
@@ -157,9 +192,8 @@ AddScenarioForm::AddScenarioForm(DialogProvider& dialogs, QWidget* parent)
         "discountRateEdit", "growthRateEdit", "factorInitialCostsEdit", "factorTransferCostsEdit",
         "factorRecurrentCostsEdit"};
     for (std::size_t i = 0; i < m_parameters.size(); ++i) {
-        auto* field = new QDoubleSpinBox;
+        auto* field = new NumberSpinBox;
         field->setObjectName(QString::fromLatin1(names[i]));
-        field->setDecimals(1);
         field->setSingleStep(0.1);
         field->setRange(-ParameterLimit, ParameterLimit);
         field->setAlignment(Qt::AlignRight);
@@ -185,18 +219,25 @@ AddScenarioForm::AddScenarioForm(DialogProvider& dialogs, QWidget* parent)
 
 void AddScenarioForm::showColor()
 {
+    // A scenario without a colour keeps none until the user chooses one.
+    if (m_color == colors::None) {
+        m_colorButton->setText(QStringLiteral("None"));
+        m_colorButton->setStyleSheet(QStringLiteral("min-width: 60px;"));
+        return;
+    }
+    m_colorButton->setText({});
     m_colorButton->setStyleSheet(
         QStringLiteral("background-color: %1; min-width: 60px;").arg(toQColor(m_color).name()));
 }
 
 void AddScenarioForm::setUp(const ScenarioTable::ScenarioSettings& settings,
                             const ScenarioValueList& values, int beginYear, bool year0Editable,
-                            bool valuesVisible, bool costsAnalysisVisible)
+                            bool valuesVisible, bool costsAnalysisVisible, ListCheck check)
 {
+    m_check = std::move(check);
     m_name->setText(toQString(settings.name));
-    m_color = settings.color == colors::None ? colors::Black : settings.color;
+    m_color = settings.color;
     showColor();
-    m_originalParameters = settings.parameters;
     for (std::size_t i = 0; i < m_parameters.size(); ++i)
         m_parameters[i]->setValue(settings.parameters[i]);
     m_costsGroup->setVisible(costsAnalysisVisible);
@@ -245,12 +286,8 @@ ScenarioTable::ScenarioSettings AddScenarioForm::settings() const
     ScenarioTable::ScenarioSettings result;
     result.name = toStdString(m_name->text());
     result.color = m_color;
-    for (std::size_t i = 0; i < m_parameters.size(); ++i) {
-        const double original = m_originalParameters[i];
-        const double shown = m_parameters[i]->value();
-        result.parameters[i] =
-            std::abs(shown - std::round(original * 10.0) / 10.0) < 1e-9 ? original : shown;
-    }
+    for (std::size_t i = 0; i < m_parameters.size(); ++i)
+        result.parameters[i] = m_parameters[i]->value();
     return result;
 }
 
@@ -258,10 +295,62 @@ ScenarioValueList AddScenarioForm::valueList() const
 {
     ScenarioValueList list;
     list.reserve(static_cast<std::size_t>(m_grid->rowCount()));
-    for (int row = 0; row < m_grid->rowCount(); ++row)
-        list.push_back({toStdString(gridText(*m_grid, row, 0).trimmed()),
-                        toStdString(gridText(*m_grid, row, 1).trimmed())});
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        QString year = gridText(*m_grid, row, 0).trimmed();
+        QString value = gridText(*m_grid, row, 1).trimmed();
+        // What was typed by the rule for typed numbers, given as the table reads numbers.
+        const TypedWholeNumber y = parseTypedWholeNumber(year.toStdString(), numberSeparators());
+        if (y.value)
+            year = QString::number(*y.value);
+        if (const TypedNumber v = typedNumber(value); v.value)
+            value = QString::fromStdString(shortestDoubleText(*v.value));
+        list.push_back({toStdString(year), toStdString(value)});
+    }
     return list;
+}
+
+std::optional<ScenarioTable::ValueListProblem> AddScenarioForm::typingProblem() const
+{
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const QString year = gridText(*m_grid, row, 0).trimmed();
+        const QString value = gridText(*m_grid, row, 1).trimmed();
+        if (value.isEmpty())
+            continue;
+        const QString where = QStringLiteral("Row %1 of the value list: ").arg(row + 1);
+        if (!year.isEmpty()) {
+            const TypedWholeNumber y =
+                parseTypedWholeNumber(year.toStdString(), numberSeparators());
+            if (!y.value)
+                return ScenarioTable::ValueListProblem{row, toStdString(where) + y.refusal};
+        }
+        if (const TypedNumber v = typedNumber(value); !v.value)
+            return ScenarioTable::ValueListProblem{row, toStdString(where) + v.refusal};
+    }
+    return std::nullopt;
+}
+
+void AddScenarioForm::selectRow(int row)
+{
+    m_grid->clearSelection();
+    m_grid->setCurrentCell(row, 1);
+    m_grid->selectRow(row);
+    m_grid->setFocus();
+}
+
+void AddScenarioForm::accept()
+{
+    const QList<QAbstractSpinBox*> numbers(m_parameters.begin(), m_parameters.end());
+    if (!typedNumbersAccepted(this, numbers, m_dialogs))
+        return;
+    auto problem = typingProblem();
+    if (!problem && m_check)
+        problem = m_check(valueList());
+    if (problem) {
+        m_dialogs.message(this, MessageKind::Warning, toQString(problem->message));
+        selectRow(problem->row);
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace vantrel

@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/followingmodel.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -103,15 +104,14 @@ public:
     {
         if (role != Qt::EditRole || index.column() != 1)
             return false;
-        bool ok = false;
-        const double v = QLocale().toDouble(value.toString(), &ok);
-        const double parsed = ok ? v : value.toString().toDouble(&ok);
-        if (!ok) {
-            m_context.dialogs().message(
-                m_parent, MessageKind::Warning,
-                QStringLiteral("'%1' is not a number.").arg(value.toString()));
+        // A number as typed by the program's one rule; never a tenfold value for a comma.
+        const TypedNumber typed = typedNumber(value.toString());
+        if (!typed.value) {
+            m_context.dialogs().message(m_parent, MessageKind::Warning,
+                                        QString::fromStdString(typed.refusal));
             return false;
         }
+        const double parsed = *typed.value;
         if (twoDecimals(parsed) == twoDecimals(curve().stepBenefit(index.row())))
             return true; // an editor left as it started writes nothing
         EditSession& session = m_context.session();
@@ -130,13 +130,14 @@ private:
 
 // --- The axis dialog ---
 
-MinMaxDialog::MinMaxDialog(QWidget* parent) : QDialog(parent)
+MinMaxDialog::MinMaxDialog(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("minMaxDialog"));
     setWindowTitle(QStringLiteral("Benefits Axis Settings"));
     auto* layout = new QFormLayout(this);
     const auto edit = [](const char* name) {
-        auto* spin = new QSpinBox;
+        auto* spin = new WholeNumberSpinBox;
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         return spin;
@@ -151,6 +152,12 @@ MinMaxDialog::MinMaxDialog(QWidget* parent) : QDialog(parent)
     connect(m_min, &QSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
     connect(m_max, &QSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
     okActionUpdate();
+}
+
+void MinMaxDialog::accept()
+{
+    if (typedNumbersAccepted(this, {m_min, m_max}, m_dialogs))
+        QDialog::accept();
 }
 
 int MinMaxDialog::minValue() const
@@ -265,7 +272,7 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
     auto* valuesLayout = new QVBoxLayout(valuesGroup);
     auto* stepsRow = new QHBoxLayout;
     stepsRow->addWidget(new QLabel(QStringLiteral("Steps")));
-    m_steps = new QSpinBox;
+    m_steps = new WholeNumberSpinBox;
     m_steps->setObjectName(QStringLiteral("stepsSpinBox"));
     m_steps->setRange(BenefitCurve::MinSteps, BenefitCurve::MaxSteps);
     m_steps->setKeyboardTracking(false);
@@ -312,7 +319,11 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
     layout->addWidget(panel);
     layout->addWidget(m_chartView, 1);
 
-    m_minMaxDialog = new MinMaxDialog(this);
+    m_minMaxDialog = new MinMaxDialog(context.dialogs(), this);
+    connect(m_steps, &WholeNumberSpinBox::refused, this, [this](const QString& message) {
+        this->context().dialogs().message(this, MessageKind::Warning, message);
+        m_steps->setValue(this->context().project().benefits().nrOfSteps());
+    });
     connect(set, &QPushButton::clicked, this, &BenefitsFrame::setBenefitsAxis);
     connect(m_steps, &QSpinBox::valueChanged, this, &BenefitsFrame::stepsChanged);
 }

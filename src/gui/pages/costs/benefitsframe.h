@@ -17,24 +17,30 @@ class QValueAxis;
 namespace vantrel {
 
 class BenefitValuesModel;
+class DialogProvider;
+class WholeNumberSpinBox;
 
 /// "Benefits Axis Settings": the minimum and maximum of the benefits axis, whole numbers; OK
 /// only while the maximum is larger than the minimum.
 class MinMaxDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MinMaxDialog(QWidget* parent = nullptr);
+    explicit MinMaxDialog(DialogProvider& dialogs, QWidget* parent = nullptr);
     int minValue() const;
     int maxValue() const;
     void setMinValue(int value);
     void setMaxValue(int value);
     QPushButton* okButton() const { return m_ok; }
 
+    /// Refuses a text that is not a whole number with a message; the dialog stays open.
+    void accept() override;
+
 private:
     void okActionUpdate();
 
-    QSpinBox* m_min = nullptr;
-    QSpinBox* m_max = nullptr;
+    DialogProvider& m_dialogs;
+    WholeNumberSpinBox* m_min = nullptr;
+    WholeNumberSpinBox* m_max = nullptr;
     QPushButton* m_ok = nullptr;
 };
 
@@ -78,7 +84,7 @@ public:
 
     QChart* chart() const { return m_chart; }
     BenefitChartView* chartView() const { return m_chartView; }
-    QSpinBox* stepsSpinBox() const { return m_steps; }
+    WholeNumberSpinBox* stepsSpinBox() const { return m_steps; }
     QTableView* valuesView() const { return m_values; }
     MinMaxDialog* minMaxDialog() const { return m_minMaxDialog; }
 
@@ -92,7 +98,7 @@ private:
 
     QLineEdit* m_minimum = nullptr;
     QLineEdit* m_maximum = nullptr;
-    QSpinBox* m_steps = nullptr;
+    WholeNumberSpinBox* m_steps = nullptr;
     BenefitValuesModel* m_model = nullptr;
     QTableView* m_values = nullptr;
     QChart* m_chart = nullptr;

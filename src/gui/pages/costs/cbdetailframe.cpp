@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "scenariocommands.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -211,10 +212,9 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
         "spinEditDiscountRate", "spinEditEconomicGrowth", "spinEditFactorInitialCosts",
         "spinEditFactorTransferCosts", "spinEditFactorRecurrentCosts"};
     for (std::size_t i = 0; i < m_editors.size(); ++i) {
-        auto* editor = new QDoubleSpinBox;
+        auto* editor = new NumberSpinBox;
         editor->setObjectName(QString::fromLatin1(names[i]));
-        // One decimal, a tenth per step and a whole percent per page.
-        editor->setDecimals(1);
+        // The stored value with all its decimals; a tenth per step keeps them.
         editor->setSingleStep(0.1);
         editor->setRange(-ParameterLimit, ParameterLimit);
         editor->setAlignment(Qt::AlignRight);
@@ -228,6 +228,12 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
         connect(editor, &QDoubleSpinBox::valueChanged, this, [this, which](double value) {
             if (!m_loading)
                 parameterEdited(which, value);
+        });
+        // A text that is not a number is named and the editor shows the parameter again.
+        connect(editor, &NumberSpinBox::refused, this, [this, editor](const QString& message) {
+            this->context().dialogs().message(this, MessageKind::Warning, message);
+            editor->setValue(editor->value());
+            loadParameterEditors();
         });
         m_editors[i] = editor;
     }
@@ -333,8 +339,7 @@ void CBDetailFrame::loadParameterEditors()
     if (series < 0)
         return;
     const ScenarioTable& scenarios = context().project().scenarios();
-    // The editors show one decimal: what they show on loading is not an edit, and storing it
-    // would round the scenario's parameter.
+    // Loading the editors is not an edit.
     m_loading = true;
     for (std::size_t i = 0; i < m_editors.size(); ++i)
         m_editors[i]->setValue(

@@ -14,6 +14,10 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+
+namespace vantrel {
+class NumberSpinBox;
+}
 class QTableView;
 
 namespace vantrel {
@@ -81,7 +85,7 @@ public:
     QTableView* detailedGrid() const { return m_grid; }
     CBDetailModel* model() const { return m_model; }
     QComboBox* scenarioSelectionComboBox() const { return m_selector; }
-    QDoubleSpinBox* parameterEditor(ScenarioTable::Parameter which) const
+    NumberSpinBox* parameterEditor(ScenarioTable::Parameter which) const
     {
         return m_editors[static_cast<std::size_t>(which)];
     }
@@ -101,7 +105,7 @@ private:
     CBDetailModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     QComboBox* m_selector = nullptr;
-    std::array<QDoubleSpinBox*, ScenarioTable::ParameterCount> m_editors{};
+    std::array<NumberSpinBox*, ScenarioTable::ParameterCount> m_editors{};
     /// On while the program (not the user) sets the editors.
     bool m_loading = false;
 };

@@ -14,6 +14,7 @@
 #include "widgets/columnedits.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/followingmodel.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -227,32 +228,6 @@ private:
 
 namespace {
 
-/// Parameters are edited with a spin box stepping by 0.1.
-class ParameterDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override
-    {
-        auto* spin = new QDoubleSpinBox(parent);
-        spin->setObjectName(QStringLiteral("parameterEditor"));
-        spin->setDecimals(2);
-        spin->setSingleStep(0.1);
-        spin->setRange(-1e9, 1e9);
-        return spin;
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override
-    {
-        auto* spin = static_cast<QDoubleSpinBox*>(editor);
-        spin->interpretText();
-        // An editor left as it started writes nothing.
-        if (twoDecimals(spin->value()) == index.data(Qt::DisplayRole).toString())
-            return;
-        model->setData(index, spin->value(), Qt::EditRole);
-    }
-};
-
 QIcon swatchIcon(const Element& element)
 {
     QPixmap pixmap(40, 14);
@@ -288,9 +263,8 @@ GraphSettingsDialogForm::GraphSettingsDialogForm(DialogProvider& dialogs, QWidge
     costsLayout->addRow(autoButton);
     costsLayout->addRow(setButton);
     const auto number = [](const char* name, double value) {
-        auto* edit = new QDoubleSpinBox;
+        auto* edit = new NumberSpinBox;
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDecimals(2);
         edit->setRange(-1e12, 1e12);
         edit->setValue(value);
         return edit;
@@ -357,9 +331,8 @@ void GraphSettingsDialogForm::updateEnabled()
 
 void GraphSettingsDialogForm::accept()
 {
-    m_chartMin->interpretText();
-    m_chartMax->interpretText();
-    m_increment->interpretText();
+    if (!typedNumbersAccepted(this, {m_chartMin, m_chartMax, m_increment}, m_dialogs))
+        return;
     if (!autoMinMax() && maxValue() < minValue()) {
         m_dialogs.message(this, MessageKind::Warning,
                           QStringLiteral("Maximum Value should be larger than Minimum Value"));
@@ -434,7 +407,8 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_headerView = new QTableView;
     m_headerView->setObjectName(QStringLiteral("costGridHeader"));
     m_headerView->setModel(m_headerModel);
-    m_headerView->setItemDelegate(new ParameterDelegate(this));
+    m_headerView->setItemDelegate(
+        new NumberEditorDelegate(context.dialogs(), -1e9, 1e9, 0.1, m_headerView));
     m_headerView->verticalHeader()->hide();
     m_headerView->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_headerView->horizontalHeader()->setSectionsClickable(true);

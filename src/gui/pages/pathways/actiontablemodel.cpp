@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -177,7 +178,9 @@ bool ActionTableModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     const std::string text = toStdString(value.toString());
     FieldEdit edit;
-    switch (at::parseText(*element, m_layout.column(index.column()), text, edit)) {
+    std::string refusal;
+    switch (at::parseText(*element, m_layout.column(index.column()), text, edit, numberSeparators(),
+                          &refusal)) {
     case at::EditResult::Changed:
         if (auto* command = SetElementFieldsCommand::create(m_context.session(), idOf(*element),
                                                             {edit}, editText(*element, {edit})))
@@ -188,10 +191,11 @@ bool ActionTableModel::setData(const QModelIndex& index, const QVariant& value, 
     case at::EditResult::Refused: {
         // Shown once the editor has closed, so the message does not end the edit twice.
         DialogProvider* dialogs = &m_context.dialogs();
-        QTimer::singleShot(0, this, [dialogs, text] {
-            dialogs->message(
-                nullptr, MessageKind::Error,
-                QStringLiteral("'%1' is not a valid number").arg(QString::fromStdString(text)));
+        const QString message =
+            refusal.empty() ? QStringLiteral("'%1' is not a valid number").arg(toQString(text))
+                            : toQString(refusal);
+        QTimer::singleShot(0, this, [dialogs, message] {
+            dialogs->message(nullptr, MessageKind::Error, message);
         });
         return false;
     }

@@ -5,6 +5,7 @@
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/elementcombobox.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QComboBox>
@@ -24,11 +25,10 @@ namespace {
 /// Largest amount a cost field takes; beyond this "%.2f" prints meaningless digits.
 constexpr double CostLimit = 1e15;
 
-QDoubleSpinBox* numberField(const char* name, double minimum, double maximum)
+NumberSpinBox* numberField(const char* name, double minimum, double maximum)
 {
-    auto* field = new QDoubleSpinBox;
+    auto* field = new NumberSpinBox;
     field->setObjectName(QString::fromLatin1(name));
-    field->setDecimals(2);
     field->setRange(minimum, maximum);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
@@ -93,6 +93,11 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     m_colorButton->setToolTip(QStringLiteral("Choose the colour"));
     m_tippingPoint =
         numberField("tippingPointValueEdit", 0, addelement::TippingPointField::MaxValue);
+    // An action tips after what it follows: a value below the predecessor's is refused, never
+    // raised to it unasked.
+    m_tippingPoint->setBelowMinimumMessage(
+        QStringLiteral("The tipping point %1 lies below that of the predecessor, %2: an action "
+                       "tips no earlier than the one it follows."));
     m_initialCosts = numberField("initialCostsEdit", -CostLimit, CostLimit);
     m_recurrentCosts = numberField("recurrentCostsEdit", -CostLimit, CostLimit);
     m_transferCosts = numberField("transferCostEdit", -CostLimit, CostLimit);
@@ -177,6 +182,12 @@ void AddActionForm::predecessorChosen()
     m_tippingPoint->setValue(field.value);
 }
 
+void AddActionForm::accept()
+{
+    if (typedNumbersAccepted(this, {m_tippingPoint, m_initialCosts, m_recurrentCosts}, m_dialogs))
+        QDialog::accept();
+}
+
 addelement::NewAction AddActionForm::newAction() const
 {
     addelement::NewAction action;
@@ -189,7 +200,8 @@ addelement::NewAction AddActionForm::newAction() const
     return action;
 }
 
-AddCombinationForm::AddCombinationForm(QWidget* parent) : QDialog(parent)
+AddCombinationForm::AddCombinationForm(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("addCombinationForm"));
     setWindowTitle(QStringLiteral("Define pathway"));
@@ -307,6 +319,13 @@ void AddCombinationForm::updateAllowedState()
     for (QDoubleSpinBox* field :
          {m_tippingValue, m_initialCosts, m_recurrentCosts, m_transferCosts})
         field->setEnabled(allowed);
+}
+
+void AddCombinationForm::accept()
+{
+    if (typedNumbersAccepted(
+            this, {m_tippingValue, m_initialCosts, m_recurrentCosts, m_transferCosts}, m_dialogs))
+        QDialog::accept();
 }
 
 addelement::NewPathway AddCombinationForm::newPathway() const

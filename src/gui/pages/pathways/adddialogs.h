@@ -19,6 +19,7 @@ namespace vantrel {
 class DialogProvider;
 class ElementComboBox;
 class ElementsList;
+class NumberSpinBox;
 
 /// What the add command asks first: a single action or a pathway. Return picks an action,
 /// Escape cancels.
@@ -46,6 +47,10 @@ public:
     /// What the user entered; the predecessor is an element of the list given.
     addelement::NewAction newAction() const;
 
+    /// Refuses a number that is not one, or a tipping point below the predecessor's, with a
+    /// message; the dialog stays open with what was typed.
+    void accept() override;
+
 private:
     void predecessorChosen();
     void showColor();
@@ -55,10 +60,10 @@ private:
     Color m_color = 0;
     QLineEdit* m_caption = nullptr;
     QPushButton* m_colorButton = nullptr;
-    QDoubleSpinBox* m_tippingPoint = nullptr;
-    QDoubleSpinBox* m_initialCosts = nullptr;
-    QDoubleSpinBox* m_recurrentCosts = nullptr;
-    QDoubleSpinBox* m_transferCosts = nullptr;
+    NumberSpinBox* m_tippingPoint = nullptr;
+    NumberSpinBox* m_initialCosts = nullptr;
+    NumberSpinBox* m_recurrentCosts = nullptr;
+    NumberSpinBox* m_transferCosts = nullptr;
     ElementComboBox* m_predecessor = nullptr;
     QWidget* m_costRows = nullptr;
     QWidget* m_transferRow = nullptr;
@@ -69,7 +74,7 @@ private:
 class AddCombinationForm : public QDialog {
     Q_OBJECT
 public:
-    explicit AddCombinationForm(QWidget* parent = nullptr);
+    explicit AddCombinationForm(DialogProvider& dialogs, QWidget* parent = nullptr);
 
     /// Fills the dialog for `list`, the first list on `selected` when it is there. The number
     /// fields start from the chosen next element every time.
@@ -77,20 +82,24 @@ public:
     addelement::NewPathway newPathway() const;
     bool isAllowed() const;
 
+    /// Refuses a number that is not one with a message; the dialog stays open.
+    void accept() override;
+
 private:
     void firstChosen();
     void secondChosen();
     void showFields(const addelement::PathwayFields& fields, bool costs);
     void updateAllowedState();
 
+    DialogProvider& m_dialogs;
     const ElementsList* m_list = nullptr;
     ElementComboBox* m_first = nullptr;
     ElementComboBox* m_second = nullptr;
     QComboBox* m_arrangement = nullptr;
-    QDoubleSpinBox* m_tippingValue = nullptr;
-    QDoubleSpinBox* m_initialCosts = nullptr;
-    QDoubleSpinBox* m_recurrentCosts = nullptr;
-    QDoubleSpinBox* m_transferCosts = nullptr;
+    NumberSpinBox* m_tippingValue = nullptr;
+    NumberSpinBox* m_initialCosts = nullptr;
+    NumberSpinBox* m_recurrentCosts = nullptr;
+    NumberSpinBox* m_transferCosts = nullptr;
     QWidget* m_costRows = nullptr;
     QLabel* m_errorLabel = nullptr;
     QLabel* m_errorLabel2 = nullptr;

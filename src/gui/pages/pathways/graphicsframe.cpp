@@ -18,6 +18,7 @@
 #include "project/project.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -552,7 +553,9 @@ void GraphicsFrame::propertyEdited(int row, const QString& text)
         return;
     const ep::Row& edited = rows[static_cast<std::size_t>(row)];
     FieldEdit change;
-    switch (ep::parseText(*element, edited.kind, edited.timeColumn, toStdString(text), change)) {
+    std::string refusal;
+    switch (ep::parseText(*element, edited.kind, edited.timeColumn, toStdString(text), change,
+                          numberSeparators(), &refusal)) {
     case ep::EditResult::Changed:
         edit(idOf(*element), {change});
         break;
@@ -561,10 +564,13 @@ void GraphicsFrame::propertyEdited(int row, const QString& text)
     case ep::EditResult::Refused:
         drawPropertiesGrid();
         // Shown once the editor has closed, so the message does not end the edit twice.
-        QTimer::singleShot(0, this, [this, text] {
-            m_context.dialogs().message(this, MessageKind::Error,
-                                        QStringLiteral("'%1' is not a valid number").arg(text));
-        });
+        QTimer::singleShot(0, this,
+                           [this, message = refusal.empty() ? QStringLiteral("'%1' is not a valid "
+                                                                             "number")
+                                                                  .arg(text)
+                                                            : toQString(refusal)] {
+                               m_context.dialogs().message(this, MessageKind::Error, message);
+                           });
         break;
     }
 }
@@ -631,7 +637,7 @@ void GraphicsFrame::userExport(QString& initialDir)
 std::optional<int> GraphicsFrame::askPngScale()
 {
     const PathwayGraphics& g = project().graphics();
-    PngScaleDialog dialog(this);
+    PngScaleDialog dialog(m_context.dialogs(), this);
     dialog.setUp(QSize(g.drawingAreaWidth(), g.drawingAreaHeight()), m_pngScale);
     if (m_context.dialogs().exec(dialog) != QDialog::Accepted)
         return std::nullopt;

@@ -61,7 +61,7 @@ PathwaysPage::PathwaysPage(PageContext& context, QWidget* parent) : Page(context
 
     m_addChoiceForm = new AddActionChoiceForm(this);
     m_addActionForm = new AddActionForm(context.dialogs(), this);
-    m_addCombinationForm = new AddCombinationForm(this);
+    m_addCombinationForm = new AddCombinationForm(context.dialogs(), this);
 
     connect(m_grid, &ActionGridFrame::timeColumnHeaderClicked, this,
             [this](int column) { columnedits::editTimeColumn(this->context(), this, column); });

@@ -3,6 +3,7 @@
 
 #include "mapfont.h"
 #include "picturewriter.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QDialogButtonBox>
@@ -14,7 +15,8 @@
 
 namespace vantrel {
 
-PngScaleDialog::PngScaleDialog(QWidget* parent) : QDialog(parent)
+PngScaleDialog::PngScaleDialog(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("pngScaleDialog"));
     setWindowTitle(QStringLiteral("PNG resolution"));
@@ -22,7 +24,7 @@ PngScaleDialog::PngScaleDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_scale = new QSpinBox;
+    m_scale = new WholeNumberSpinBox;
     m_scale->setObjectName(QStringLiteral("scaleSpinBox"));
     m_scale->setRange(1, MaxPngScale);
     m_scale->setSuffix(QStringLiteral(" x screen size"));
@@ -43,6 +45,12 @@ void PngScaleDialog::setUp(QSize drawingArea, int scale)
     m_scale->setMaximum(largestPngScale(drawingArea));
     m_scale->setValue(std::clamp(scale, 1, m_scale->maximum()));
     showSize();
+}
+
+void PngScaleDialog::accept()
+{
+    if (typedNumbersAccepted(this, {m_scale}, m_dialogs))
+        QDialog::accept();
 }
 
 int PngScaleDialog::scale() const

@@ -4,6 +4,7 @@
 #include "map/elementswatch.h"
 #include "model/element.h"
 #include "qpaintersurface.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QComboBox>
@@ -23,13 +24,13 @@ constexpr int ValueColumn = 1;
 
 /// The row editor: its spin buttons (and arrow keys and wheel) move the element at once,
 /// typed text is taken when editing ends.
-class RowSpinBox : public QSpinBox {
+class RowSpinBox : public WholeNumberSpinBox {
 public:
-    RowSpinBox(QWidget* parent, PropertiesGrid* grid) : QSpinBox(parent), m_grid(grid) {}
+    RowSpinBox(QWidget* parent, PropertiesGrid* grid) : WholeNumberSpinBox(parent), m_grid(grid) {}
 
     void stepBy(int steps) override
     {
-        QSpinBox::stepBy(steps);
+        WholeNumberSpinBox::stepBy(steps);
         emit m_grid->rowSpun(value());
     }
 
@@ -119,7 +120,8 @@ public:
         else if (auto* list = qobject_cast<QComboBox*>(editor))
             text = list->currentText();
         else if (auto* spin = qobject_cast<QSpinBox*>(editor))
-            text = QString::number(spin->value());
+            // What was typed, so that a text that is no row is refused by name, not dropped.
+            text = spin->cleanText();
         else
             return;
         // An editor left as it started writes nothing, whatever the cell shows.

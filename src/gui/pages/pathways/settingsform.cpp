@@ -2,6 +2,7 @@
 #include "pages/pathways/settingsform.h"
 
 #include "model/filetext.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QButtonGroup>
@@ -29,11 +30,10 @@ constexpr int AnyMaximum = std::numeric_limits<int>::max();
 /// The lower axis bound is kept where the number editor can still show it with two decimals.
 constexpr double MinValueLimit = 1e37;
 
-QDoubleSpinBox* numberEditor(const char* name, double limit)
+NumberSpinBox* numberEditor(const char* name, double limit)
 {
-    auto* edit = new QDoubleSpinBox;
+    auto* edit = new NumberSpinBox;
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDecimals(2);
     edit->setRange(-limit, limit);
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edit->setAlignment(Qt::AlignRight);
@@ -87,7 +87,7 @@ SettingsForm::SettingsForm(DialogProvider& dialogs, QWidget* parent)
     m_xAxisCaption = new QLineEdit;
     m_xAxisCaption->setObjectName(QStringLiteral("xAxisCaptionEdit"));
     m_xAxisCaption->setValidator(new XmlTextValidator(m_xAxisCaption));
-    m_ticks = new QSpinBox;
+    m_ticks = new WholeNumberSpinBox;
     m_ticks->setObjectName(QStringLiteral("ticksSpinEdit"));
     m_ticks->setRange(2, 20);
 
@@ -98,7 +98,7 @@ SettingsForm::SettingsForm(DialogProvider& dialogs, QWidget* parent)
     m_fixedDecimals = new QRadioButton;
     m_fixedDecimals->setObjectName(QStringLiteral("fixedDecimalsRadio"));
     m_fixedDecimals->setAccessibleName(QStringLiteral("Fixed decimals"));
-    m_decimals = new QSpinBox;
+    m_decimals = new WholeNumberSpinBox;
     m_decimals->setObjectName(QStringLiteral("decimalsSpinEdit"));
     m_decimals->setRange(0, 8);
     auto* radios = new QButtonGroup(this);
@@ -240,6 +240,23 @@ MapSettings SettingsForm::settings() const
 
 void SettingsForm::accept()
 {
+    // A field whose text is not a number says so, on its own page, and the dialog stays open.
+    const QList<QAbstractSpinBox*> fields = findChildren<QAbstractSpinBox*>();
+    for (QAbstractSpinBox* field : fields) {
+        QString message;
+        if (auto* real = qobject_cast<NumberSpinBox*>(field))
+            message = real->refusal();
+        else if (auto* whole = qobject_cast<WholeNumberSpinBox*>(field))
+            message = whole->refusal();
+        if (!message.isEmpty()) {
+            for (int page = 0; page < m_pages->count(); ++page)
+                if (m_pages->widget(page)->isAncestorOf(field))
+                    m_pages->setCurrentIndex(page);
+            break;
+        }
+    }
+    if (!typedNumbersAccepted(this, fields, m_dialogs))
+        return;
     const MapSettings s = settings();
     if (!(s.maxTippingPointValue > s.minTippingPointValue)) {
         // Equal or reversed bounds put every line on one point of the map.
@@ -252,11 +269,12 @@ void SettingsForm::accept()
     QDialog::accept();
 }
 
-QSpinBox* SettingsForm::addSetting(QGridLayout* grid, const QString& label, const char* name,
-                                   int minimum, int maximum, int step, int resetValue)
+WholeNumberSpinBox* SettingsForm::addSetting(QGridLayout* grid, const QString& label,
+                                             const char* name, int minimum, int maximum, int step,
+                                             int resetValue)
 {
     const int row = grid->rowCount();
-    auto* spin = new QSpinBox;
+    auto* spin = new WholeNumberSpinBox;
     spin->setObjectName(QString::fromLatin1(name) + QStringLiteral("SpinEdit"));
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);

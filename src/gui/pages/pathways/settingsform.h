@@ -17,6 +17,8 @@ class QTabWidget;
 namespace vantrel {
 
 class DialogProvider;
+class NumberSpinBox;
+class WholeNumberSpinBox;
 
 /// The map settings dialog: the layout of the picture on one page, the value axis on the
 /// other. It only holds what it shows; the map view fills it and takes the values back.
@@ -78,30 +80,30 @@ public:
 private:
     /// What the editors hold now, in the form of settings.
     MapSettings editorValues() const;
-    QSpinBox* addSetting(QGridLayout* grid, const QString& label, const char* name, int minimum,
-                         int maximum, int step, int resetValue);
+    WholeNumberSpinBox* addSetting(QGridLayout* grid, const QString& label, const char* name,
+                                   int minimum, int maximum, int step, int resetValue);
     void updateEnabling();
 
     DialogProvider& m_dialogs;
     QTabWidget* m_pages = nullptr;
-    QSpinBox* m_leftMargin = nullptr;
-    QSpinBox* m_rightMargin = nullptr;
-    QSpinBox* m_topMargin = nullptr;
-    QSpinBox* m_bottomMargin = nullptr;
-    QSpinBox* m_titlesWidth = nullptr;
-    QSpinBox* m_fontSize = nullptr;
-    QSpinBox* m_drawingAreaWidth = nullptr;
-    QSpinBox* m_drawingAreaHeight = nullptr;
-    QSpinBox* m_overshoot = nullptr;
-    QSpinBox* m_yOffset = nullptr;
-    QDoubleSpinBox* m_minValue = nullptr;
-    QDoubleSpinBox* m_maxValue = nullptr;
+    WholeNumberSpinBox* m_leftMargin = nullptr;
+    WholeNumberSpinBox* m_rightMargin = nullptr;
+    WholeNumberSpinBox* m_topMargin = nullptr;
+    WholeNumberSpinBox* m_bottomMargin = nullptr;
+    WholeNumberSpinBox* m_titlesWidth = nullptr;
+    WholeNumberSpinBox* m_fontSize = nullptr;
+    WholeNumberSpinBox* m_drawingAreaWidth = nullptr;
+    WholeNumberSpinBox* m_drawingAreaHeight = nullptr;
+    WholeNumberSpinBox* m_overshoot = nullptr;
+    WholeNumberSpinBox* m_yOffset = nullptr;
+    NumberSpinBox* m_minValue = nullptr;
+    NumberSpinBox* m_maxValue = nullptr;
     QCheckBox* m_showXAxis = nullptr;
     QLineEdit* m_xAxisCaption = nullptr;
-    QSpinBox* m_ticks = nullptr;
+    WholeNumberSpinBox* m_ticks = nullptr;
     QRadioButton* m_autoDecimals = nullptr;
     QRadioButton* m_fixedDecimals = nullptr;
-    QSpinBox* m_decimals = nullptr;
+    WholeNumberSpinBox* m_decimals = nullptr;
     MapSettings m_given;
     MapSettings m_shown;
 };

@@ -2,6 +2,7 @@
 #include "pages/scenarios/scenariodialogs.h"
 
 #include "model/projectyears.h"
+#include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
 #include <QComboBox>
@@ -39,16 +40,17 @@ int DeleteScenarioDialogForm::selectedScenario() const
     return m_names->currentIndex();
 }
 
-BeginTimeDialog::BeginTimeDialog(QWidget* parent) : QDialog(parent)
+BeginTimeDialog::BeginTimeDialog(DialogProvider& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("beginTimeDialog"));
     setWindowTitle(QStringLiteral("Specify Timeframe"));
-    m_beginYear = new QSpinBox;
+    m_beginYear = new WholeNumberSpinBox;
     m_beginYear->setObjectName(QStringLiteral("beginYearEdit"));
     m_beginYear->setRange(-ProjectYears::MaxAbsYear, ProjectYears::MaxAbsYear);
     m_beginYear->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_beginYear->setAlignment(Qt::AlignRight);
-    m_timeSteps = new QSpinBox;
+    m_timeSteps = new WholeNumberSpinBox;
     m_timeSteps->setObjectName(QStringLiteral("timeStepsEdit"));
     // The project keeps at most MaxYearSpan year rows, begin year included.
     m_timeSteps->setRange(1, ProjectYears::MaxYearSpan - 1);
@@ -78,6 +80,12 @@ void BeginTimeDialog::setBeginYearEndYear(int beginYear, int endYear)
 void BeginTimeDialog::setAllowBeginYearEdit(bool allow)
 {
     m_beginYear->setEnabled(allow);
+}
+
+void BeginTimeDialog::accept()
+{
+    if (typedNumbersAccepted(this, {m_beginYear, m_timeSteps}, m_dialogs))
+        QDialog::accept();
 }
 
 int BeginTimeDialog::beginYear() const

@@ -6,9 +6,11 @@
 
 class QComboBox;
 class QLabel;
-class QSpinBox;
 
 namespace vantrel {
+
+class DialogProvider;
+class WholeNumberSpinBox;
 
 /// "Delete Scenario": picks one scenario by name.
 class DeleteScenarioDialogForm : public QDialog {
@@ -29,7 +31,7 @@ private:
 class BeginTimeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BeginTimeDialog(QWidget* parent = nullptr);
+    explicit BeginTimeDialog(DialogProvider& dialogs, QWidget* parent = nullptr);
 
     void setBeginYearEndYear(int beginYear, int endYear);
     /// The begin year may change only while no scenario holds values in its years.
@@ -37,11 +39,15 @@ public:
     int beginYear() const;
     int endYear() const;
 
+    /// Refuses a text that is not a whole number with a message; the dialog stays open.
+    void accept() override;
+
 private:
     void showEndYear();
 
-    QSpinBox* m_beginYear = nullptr;
-    QSpinBox* m_timeSteps = nullptr;
+    DialogProvider& m_dialogs;
+    WholeNumberSpinBox* m_beginYear = nullptr;
+    WholeNumberSpinBox* m_timeSteps = nullptr;
     QLabel* m_endYear = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "scenarios/timecolumns.h"
 #include "widgets/columnedits.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/numberentry.h"
 #include "widgets/scenarioform.h"
 #include "widgets/widgetsupport.h"
 
@@ -56,35 +57,6 @@ QVariant captionHeader(const ScenarioTable* table, int section, int role)
         return {};
     }
 }
-
-/// Spin editors for the parameters: steps of 0.1, two decimals as the table keeps them.
-class ParameterDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override
-    {
-        auto* spin = new QDoubleSpinBox(parent);
-        spin->setObjectName(QStringLiteral("parameterEditor"));
-        spin->setDecimals(2);
-        spin->setSingleStep(0.1);
-        // At or below -100 % a discount factor divides by nothing or turns negative.
-        const bool discountRate =
-            index.row() == static_cast<int>(ScenarioTable::Parameter::DiscountRate);
-        spin->setRange(discountRate ? -99.99 : -1e6, 1e6);
-        spin->setAlignment(Qt::AlignRight);
-        return spin;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        static_cast<QDoubleSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QDoubleSpinBox*>(editor)->value(), Qt::EditRole);
-    }
-};
 
 } // namespace
 
@@ -271,7 +243,10 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_parameters = view(m_parametersModel, "parametersStringGrid");
     // Parameters are edited in place, a tenth of a percent per step of the spin buttons.
     m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_parameters->setItemDelegate(new ParameterDelegate(m_parameters));
+    // A rate the analysis cannot use (a discount rate of -100 % or below) is refused by the
+    // step itself, with its reason.
+    m_parameters->setItemDelegate(
+        new NumberEditorDelegate(context.dialogs(), -1e6, 1e6, 0.1, m_parameters));
     m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
     m_parameters->setVisible(context.costsAnalysisVisible());
     connect(&context, &PageContext::costsAnalysisVisibleChanged, m_parameters,
@@ -301,7 +276,7 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_deleteScenarioAction = addCommand(
         QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
         {QKeySequence(Qt::Key_Delete)}, [this] { deleteScenario(); });
-    m_beginTimeDialog = new BeginTimeDialog(this);
+    m_beginTimeDialog = new BeginTimeDialog(context.dialogs(), this);
     m_deleteScenarioForm = new DeleteScenarioDialogForm(this);
 }
 
@@ -384,7 +359,9 @@ void ScenarioFrame::addScenario()
     AddScenarioForm& form = context().scenarioForm();
     form.setWindowTitle(QStringLiteral("Add Scenario"));
     form.setUp(settings, table.newValueList(), table.beginYear(), table.year0ValueEditable(true),
-               true, context().costsAnalysisVisible());
+               true, context().costsAnalysisVisible(), [&table](const ScenarioValueList& values) {
+                   return table.valueListProblem(values);
+               });
     if (dialogs.exec(form) != QDialog::Accepted)
         return;
     pushOrShow(session, &dialogs, this,
