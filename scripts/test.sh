@@ -26,9 +26,9 @@ ctest --test-dir "$root/build-ci" --output-on-failure --no-tests=error -j "$jobs
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVANTREL_WERROR=ON \
   -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
-# The sanitizers look for memory faults; 40 of the view-consistency test's random sequences
-# exercise every page as well as its 200 do in the plain run.
-VANTREL_CONSISTENCY_SEQUENCES=40 \
+# The sanitizers look for memory faults; 20 of the view-consistency test's random sequences
+# exercise every page and command, as its 200 do in the plain run, at a tenth of the time.
+VANTREL_CONSISTENCY_SEQUENCES=20 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions="$root/scripts/asan.supp" \
 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

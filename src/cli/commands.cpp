@@ -163,9 +163,18 @@ int runYearOfValue(const std::vector<std::string>& args, std::ostream& out)
     std::vector<double> values;
     for (std::size_t i = 2; i < args.size(); ++i)
         values.push_back(parseNumberArgument(args[i], "value"));
-    for (double v : values)
-        out << number(scenarios.yearOfValue(v, scenario)) << "\n";
-    return 0;
+    // A value the series never reaches is given the end year, as the table's lookup does; the
+    // line says so, and so does the exit status, so that no script takes it for a tipping year.
+    bool allReached = true;
+    for (double v : values) {
+        out << number(scenarios.yearOfValue(v, scenario));
+        if (!scenarios.reachesValue(v, scenario)) {
+            out << " not reached";
+            allReached = false;
+        }
+        out << "\n";
+    }
+    return allReached ? 0 : ExitValueNotReached;
 }
 
 int runNew(const std::vector<std::string>& argsIn, std::ostream&)
@@ -189,7 +198,8 @@ int runNew(const std::vector<std::string>& argsIn, std::ostream&)
                              std::to_string(-ProjectYears::MaxAbsYear) + " and " +
                              std::to_string(ProjectYears::MaxAbsYear) + ".");
         if (type == PathwayType::TimeBased)
-            throw UsageError("--begin-year applies to condition-based projects only.");
+            throw UsageError("--begin-year applies to condition-based projects only: a time-based "
+                             "project counts its years from 0.");
         begin = year;
     }
     const auto project = Project::newProject(type, begin);
@@ -291,8 +301,9 @@ const std::vector<Command>& commands()
          "      or tipping-time column (time based), headed \"Tipping year (NAME)\".",
          runTippingYears},
         {"year-of-value", "FILE SCENARIO VALUE...",
-         "The fractional year in which scenario SCENARIO (0-based) reaches each VALUE;\n"
-         "      condition-based projects only.",
+         "The fractional year in which scenario SCENARIO (0-based) reaches each VALUE, one\n"
+         "      line each; a value not reached by the end year gives the end year followed by\n"
+         "      \"not reached\" (exit status 3). Condition-based projects only.",
          runYearOfValue},
         {"cost-data", "FILE --element ID --column K --out PATH",
          "Writes the cost-benefit detail table of element ID to PATH, byte for byte as the\n"

@@ -19,6 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The exit status of `year-of-value` when a value is not reached by the end year; every value
+/// still has its line, that one ending in "not reached".
+constexpr int ExitValueNotReached = 3;
+
 /// One subcommand of vantrel-cli.
 struct Command {
     const char* name;

@@ -29,7 +29,8 @@ void printHelp(std::ostream& out)
            "  0  done\n"
            "  1  the work failed: a file could not be read or written\n"
            "  2  the request was wrong: unknown command or option, a missing or extra argument,\n"
-           "     a value out of range, or a command that does not apply to the project\n";
+           "     a value out of range, or a command that does not apply to the project\n"
+           "  3  year-of-value: a value is not reached by the end year (its line says so)\n";
 }
 
 /// Output that did not reach its destination (a full disk, a closed pipe) is a failure, not a

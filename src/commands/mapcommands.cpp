@@ -5,6 +5,13 @@
 
 namespace vantrel {
 
+SetMapSettingsCommand* SetMapSettingsCommand::create(EditSession& session, MapSettings settings)
+{
+    if (settings == session.project().graphics().mapSettings())
+        return nullptr;
+    return new SetMapSettingsCommand(session, std::move(settings));
+}
+
 SetMapSettingsCommand::SetMapSettingsCommand(EditSession& session, MapSettings settings)
     : EditCommand(session, QStringLiteral("Change map settings")),
       m_old(session.project().graphics().mapSettings()), m_new(std::move(settings)),

@@ -6,15 +6,17 @@
 
 namespace vantrel {
 
-/// Sets all the map's settings at once, as the settings dialog's OK does. Confirming counts as
-/// a change of the settings even when every value stayed the same.
+/// Sets all the map's settings at once, as the settings dialog's OK does.
 class SetMapSettingsCommand : public EditCommand {
 public:
-    SetMapSettingsCommand(EditSession& session, MapSettings settings);
+    /// The command for `settings`, or none when the map already has them: OK on a dialog left
+    /// as it was is no step.
+    static SetMapSettingsCommand* create(EditSession& session, MapSettings settings);
     void redo() override;
     void undo() override;
 
 private:
+    SetMapSettingsCommand(EditSession& session, MapSettings settings);
     void apply(const MapSettings& settings, bool dirty);
 
     MapSettings m_old;

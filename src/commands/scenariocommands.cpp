@@ -165,7 +165,8 @@ EditScenarioCommand::EditScenarioCommand(EditSession& session, int scenario,
 void EditScenarioCommand::exchange()
 {
     m_other = project().scenarios().replaceScenario(m_scenario, std::move(m_other));
-    announce(changeOf(Kind::Scenarios, Shape::InPlace, m_scenario));
+    swapColumnCaption();
+    announce(changed());
 }
 
 void EditScenarioCommand::redo()
@@ -174,11 +175,40 @@ void EditScenarioCommand::redo()
         exchange();
         return;
     }
+    const bool renamed = project().scenarios().scenarioName(m_scenario) != m_settings.name;
     m_other = project().scenarios().editScenario(m_scenario, m_settings, m_values);
+    // In a time-based project the scenario is the companion of the tipping-time column of its
+    // index, which carries the same name on every screen; a rename reaches the column too.
+    ElementsList& list = project().elements();
+    if (renamed && list.pathwayType() == PathwayType::TimeBased &&
+        m_scenario < list.tippingTimeValuesCount() &&
+        list.tippingTimeColumnCaptions(m_scenario) != m_settings.name) {
+        m_otherCaption = m_settings.name;
+        swapColumnCaption();
+    }
     m_applied = true;
     m_settings = {};
     m_values.clear();
-    announce(changeOf(Kind::Scenarios, Shape::InPlace, m_scenario));
+    announce(changed());
+}
+
+void EditScenarioCommand::swapColumnCaption()
+{
+    if (!m_otherCaption)
+        return;
+    ElementsList& list = project().elements();
+    std::string caption = list.tippingTimeColumnCaptions(m_scenario);
+    list.setTippingTimeColumnCaptions(m_scenario, *m_otherCaption);
+    list.setIsDirty(true);
+    m_otherCaption = std::move(caption);
+}
+
+ProjectChange EditScenarioCommand::changed() const
+{
+    ProjectChange change = changeOf(Kind::Scenarios, Shape::InPlace, m_scenario);
+    if (m_otherCaption)
+        change.with(partOf(Kind::Columns, Shape::InPlace, {m_scenario}));
+    return change;
 }
 
 void EditScenarioCommand::undo()
@@ -376,7 +406,7 @@ CommandOrRefusal<SetTimeColumnLookCommand>
 SetTimeColumnLookCommand::create(EditSession& session, int column, std::string caption, Color color)
 {
     const Project& p = session.project();
-    Project::TimeColumnLook look{std::move(caption), color};
+    Project::TimeColumnLook look{std::move(caption), color, std::nullopt};
     if (QString why = refusalOf([&] { p.checkTimeColumnLook(column, look); }); !why.isEmpty())
         return refuse<SetTimeColumnLookCommand>(why);
     const ElementsList& list = p.elements();
@@ -396,7 +426,12 @@ SetTimeColumnLookCommand::SetTimeColumnLookCommand(EditSession& session, int col
 void SetTimeColumnLookCommand::redo()
 {
     m_other = project().setTimeColumnLook(m_column, m_other);
-    announce(changeOf(Kind::Columns, Shape::InPlace, m_column));
+    // A rename reaches the companion scenario too.
+    ProjectChange change = changeOf(Kind::Columns, Shape::InPlace, m_column);
+    if (m_other.scenarioName &&
+        *m_other.scenarioName != project().scenarios().scenarioName(m_column))
+        change.with(partOf(Kind::Scenarios, Shape::InPlace, {m_column}));
+    announce(change);
 }
 
 // --- Calculated cost columns ---

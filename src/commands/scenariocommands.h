@@ -54,6 +54,8 @@ private:
     EditScenarioCommand(EditSession& session, int scenario,
                         ScenarioTable::ScenarioSettings settings, ScenarioValueList values);
     void exchange();
+    void swapColumnCaption();
+    ProjectChange changed() const;
 
     int m_scenario;
     ScenarioTable::ScenarioSettings m_settings;
@@ -61,6 +63,9 @@ private:
     bool m_applied = false;
     /// What the scenario does not hold now: the old data while done, the new while undone.
     ScenarioTable::ScenarioData m_other;
+    /// In a time-based project, the caption the companion tipping-time column does not have
+    /// now; none when the column keeps its caption.
+    std::optional<std::string> m_otherCaption;
 };
 
 /// Removes a scenario with all its values; undo puts it back at its place.

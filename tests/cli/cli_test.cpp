@@ -89,6 +89,9 @@ struct OutputCase {
     const char* name;
     std::vector<std::string> args;
     const char* reference;
+    /// The warnings reading gives on standard error; none by default.
+    const char* warnings = "";
+    int status = 0;
 };
 class CliOutput : public testing::TestWithParam<OutputCase> {};
 
@@ -107,8 +110,8 @@ std::string withRelativeFolders(std::string text)
 TEST_P(CliOutput, MatchesReference)
 {
     const RunResult r = cli(GetParam().args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_EQ(r.err, GetParam().warnings);
     expectMatchesReference(withRelativeFolders(r.out), GetParam().reference);
 }
 
@@ -128,13 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"TippingYearsTime",
                    {"tipping-years", example("river-delta-timebased.pathway")},
                    "tipping-years-river-delta.csv"},
+        // 9 is never reached: its line and the exit status say so.
         OutputCase{"YearOfValue",
                    {"year-of-value", example("coastal-town.pathway"), "1", "0", "0.25", "0,5",
                     "1e-1", "9"},
-                   "year-of-value-coastal.txt"},
+                   "year-of-value-coastal.txt",
+                   "",
+                   3},
+        // Bytes that are not UTF-8 are replaced as the file is read, and reading says so.
         OutputCase{"InfoJsonKeepsOutputValidUtf8",
                    {"info", test::dataPath("cli/odd-captions.pathway").string(), "--json"},
-                   "info-odd-captions.json"},
+                   "info-odd-captions.json",
+                   "warning: odd-captions.pathway: element 1 \"Dike \xEF\xBF\xBD\xEF\xBF\xBD( & "
+                   "\"quoted\"\tand \xE2\x82\xAC\": caption: the text held characters a project "
+                   "file cannot keep (control characters or bytes that are not UTF-8); they were "
+                   "removed or replaced by \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D.\n"},
         OutputCase{"Help", {"--help"}, "help.txt"}),
     test::CaseName());
 

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                         MapSettings settings = s.project().graphics().mapSettings();
                         settings.leftMargin += 5;
                         settings.xAxisTitle = "Rise";
-                        return new SetMapSettingsCommand(s, settings);
+                        return SetMapSettingsCommand::create(s, settings);
                     },
                     {{Kind::MapSettings}}},
         CommandCase{"AddAction",
@@ -355,6 +355,13 @@ INSTANTIATE_TEST_SUITE_P(
                             s, 1, wetSettings(), {{"2026", "0"}, {"2080", "0.9"}}));
                     },
                     {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+        CommandCase{
+            "RenameScenarioOfTimeColumn",
+            "river-delta-timebased.pathway",
+            [](EditSession& s) {
+                return accepted(EditScenarioCommand::create(s, 1, wetSettings(), {}));
+            },
+            {{Kind::Scenarios, Shape::InPlace, {}, {1}}, {Kind::Columns, Shape::InPlace, {}, {1}}}},
         CommandCase{"DeleteFirstScenario",
                     "coastal-town.pathway",
                     [](EditSession& s) { return accepted(DeleteScenarioCommand::create(s, 0)); },
@@ -412,13 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {{Kind::Columns, Shape::Removed, {}, {1}},
                      {Kind::Scenarios, Shape::Removed, {}, {1}},
                      {Kind::CostColumns, Shape::Removed, {}, {1}}}},
-        CommandCase{"RenameTimeColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetTimeColumnLookCommand::create(
-                            s, 1, "Very wet", s.project().elements().tippingTimeColumnColors(1)));
-                    },
-                    {{Kind::Columns, Shape::InPlace, {}, {1}}}},
+        CommandCase{
+            "RenameTimeColumn",
+            "river-delta-timebased.pathway",
+            [](EditSession& s) {
+                return accepted(SetTimeColumnLookCommand::create(
+                    s, 1, "Very wet", s.project().elements().tippingTimeColumnColors(1)));
+            },
+            {{Kind::Columns, Shape::InPlace, {}, {1}}, {Kind::Scenarios, Shape::InPlace, {}, {1}}}},
         CommandCase{"RecolourTimeColumn",
                     "river-delta-timebased.pathway",
                     [](EditSession& s) {
@@ -571,6 +579,28 @@ TEST(ScenarioCommands, ThatChangeNothingAreNotMade)
     const CalculatedCostCol& cost = p.calculatedCostCols().front();
     EXPECT_TRUE(
         nothing(EditCostColumnCommand::create(*session, 0, cost.timeColumn(), cost.year())));
+}
+
+TEST(ScenarioCommands, ATimeColumnAndItsScenarioKeepOneNameWhicheverScreenRenamesIt)
+{
+    auto session = openExample("river-delta-timebased.pathway");
+    const Project& p = session->project();
+    using Names = std::pair<std::string, std::string>;
+    const auto names = [&](int i) {
+        return Names(p.elements().tippingTimeColumnCaptions(i), p.scenarios().scenarioName(i));
+    };
+    session->push(accepted(SetTimeColumnLookCommand::create(
+        *session, 0, "Mild", p.elements().tippingTimeColumnColors(0))));
+    EXPECT_EQ(names(0), Names("Mild", "Mild"));
+    ScenarioTable::ScenarioSettings settings = p.scenarios().settings(1);
+    settings.name = "Severe";
+    session->push(
+        accepted(EditScenarioCommand::create(*session, 1, settings, p.scenarios().valueList(1))));
+    EXPECT_EQ(names(1), Names("Severe", "Severe"));
+    session->undoStack().undo();
+    session->undoStack().undo();
+    EXPECT_EQ(names(0), Names("Moderate climate", "Moderate climate"));
+    EXPECT_EQ(names(1), Names("Extreme climate", "Extreme climate"));
 }
 
 TEST(ScenarioCommands, ARateFromTheFileThatIsKeptDoesNotBlockEditingTheScenario)

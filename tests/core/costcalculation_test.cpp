@@ -406,18 +406,26 @@ bool hasNonNumberText(const Rows& table)
     return false;
 }
 
-TEST(YearlySeries, UnusableDiscountRateLeavesPresentValuesUndefinedAndEmpty)
+TEST(YearlySeries, UnusableDiscountRateLeavesPresentValuesUndefinedAfterTheBeginYear)
 {
     SmallProject p = conditionProject();
     p.project->scenarios().setParameter(0, ScenarioTable::Parameter::DiscountRate, -100);
-    for (const YearlyValues& v : yearlySeries(*p.project, *p.a, 0)) {
+    const auto series = yearlySeries(*p.project, *p.a, 0);
+    ASSERT_GT(series.size(), 1u);
+    // The begin year is discounted by a factor of 1 whatever the rate.
+    EXPECT_EQ(series[0].pvCosts, series[0].costs);
+    EXPECT_EQ(series[0].pvBenefits, series[0].benefits);
+    EXPECT_EQ(series[0].pvNet, series[0].net);
+    for (std::size_t i = 1; i < series.size(); ++i) {
+        const YearlyValues& v = series[i];
         EXPECT_TRUE(std::isnan(v.pvCosts) && std::isnan(v.pvBenefits) && std::isnan(v.pvNet));
         EXPECT_TRUE(std::isfinite(v.cumNet));
     }
     const Rows table = costbenefitdetail::rows(*p.project, p.a, 0);
     EXPECT_FALSE(hasNonNumberText(table));
     using namespace costbenefitdetail;
-    for (int r = 2; r <= 6; ++r) {
+    EXPECT_NE(table[CaptionRows][PvCosts], "");
+    for (int r = 3; r <= 6; ++r) {
         const auto& row = table[static_cast<std::size_t>(r)];
         EXPECT_EQ(row[PvCosts], "");
         EXPECT_EQ(row[PvBenefits], "");

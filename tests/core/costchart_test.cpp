@@ -60,17 +60,24 @@ TEST(CostChart, OneLinePerTimeColumnWithMarkersWhereThePathwayTips)
     EXPECT_FALSE(costs.values[0][5].has_value());
     EXPECT_EQ(costs.values[1][5], 20.0);
 
+    EXPECT_TRUE(costs.notes.empty());
+
     // Without discounting the present value of costs is their running total and never falls;
-    // under Dry it is not defined, so nothing is drawn and the cells stay empty.
+    // under Dry it is defined for the begin year only (a factor of 1), so one point is drawn,
+    // the later cells stay empty and a note says why.
     const cc::Chart pv = cc::costChart(*p.project, p.a, cc::CalculateMode::NPVCosts);
     EXPECT_EQ(pv.lines[0].points,
               (Points{{2020, 100}, {2021, 110}, {2022, 660}, {2023, 680}, {2024, 700}}));
-    EXPECT_TRUE(pv.lines[1].points.empty());
+    EXPECT_EQ(pv.lines[1].points, (Points{{2020, 100}}));
     const TextRows texts = cc::valueTableTexts(pv);
     EXPECT_EQ(texts[0], (std::vector<std::string>{"Year", "Wet", "Dry"}));
+    EXPECT_EQ(texts[1], (std::vector<std::string>{"2020", "100.00", "100.00"}));
     EXPECT_EQ(texts[3], (std::vector<std::string>{"2022", "660.00", ""}));
     EXPECT_EQ(texts[7], (std::vector<std::string>{"2026", "", ""}));
     EXPECT_EQ(cc::valueRange(pv), (std::pair<double, double>{100, 700}));
+    EXPECT_EQ(pv.notes, (std::vector<std::string>{
+                            "\"Dry\" is drawn for the begin year only: its discount rate of -100 % "
+                            "leaves present values undefined after it."}));
 }
 
 TEST(CostChart, EveryModePlotsItsQuantity)

@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ProjectFileVersion,
 struct SectionNameCase {
     const char* name;
     const char* body;
+    /// -1: refused, the file holding no section of a project.
     int elements;
 };
 class PathwaysSectionName : public testing::TestWithParam<SectionNameCase> {};
@@ -253,7 +254,12 @@ class PathwaysSectionName : public testing::TestWithParam<SectionNameCase> {};
 TEST_P(PathwaysSectionName, IsReadUnderEitherNameWithItsExactLetterCase)
 {
     const auto& c = GetParam();
-    auto p = openText(std::string("<Version>1.0</Version>") + c.body);
+    const std::string body = std::string("<Version>1.0</Version>") + c.body;
+    if (c.elements < 0) {
+        EXPECT_THROW(openText(body), FileError);
+        return;
+    }
+    auto p = openText(body);
     EXPECT_EQ(p->elements().count(), c.elements);
     // Whatever was read, the section is written under its current name only.
     const std::string bytes = p->toFileBytes();
@@ -270,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "<vorazoda><element id=\"1\"/></vorazoda>"
                         "<pathways><element id=\"1\"/><element id=\"2\"/></pathways>",
                         2},
-        SectionNameCase{"CurrentInOtherCase", "<Pathways><element id=\"1\"/></Pathways>", 0},
-        SectionNameCase{"EarlierInOtherCase", "<Vorazoda><element id=\"1\"/></Vorazoda>", 0}),
+        SectionNameCase{"CurrentInOtherCase", "<Pathways><element id=\"1\"/></Pathways>", -1},
+        SectionNameCase{"EarlierInOtherCase", "<Vorazoda><element id=\"1\"/></Vorazoda>", -1}),
     test::CaseName());
 
 TEST(ProjectFileReading, ColourThatIsNoColourNamesTheFileElementAndField)
@@ -295,7 +301,8 @@ TEST(ProjectFileReading, FileWithoutAnySectionOfAProjectIsRefused)
     } catch (const FileError& e) {
         EXPECT_STREQ(e.what(), "Cannot open file \"map.pathway\". It is not a Vantrel project.");
     }
-    // One section of a project is enough to open it.
+    // A version mark alone is no project; one section of a project is enough to open it.
+    EXPECT_THROW(Project::openBytes(fileOf("<Version>1.0</Version>"), "v.pathway"), FileError);
     EXPECT_NO_THROW(openText("<benefits><steps>3</steps></benefits>"));
 }
 
@@ -322,6 +329,8 @@ TEST(ProjectFileReading, EveryReplacedValueIsReportedWithItsPlaceAndText)
 
 TEST(ProjectFileReading, LinksThatLeadNowhereOrInACircleAndTwiceUsedIdsAreReported)
 {
+    // A second holder of an ID gets a number of its own, so the window edits the element the
+    // user chose; links keep reaching the first.
     auto p = openText("<pathways><element id=\"1\"/>"
                       "<element id=\"2\"><predecessorid>9</predecessorid></element>"
                       "<element id=\"3\"><predecessorid>4</predecessorid></element>"
@@ -331,11 +340,17 @@ TEST(ProjectFileReading, LinksThatLeadNowhereOrInACircleAndTwiceUsedIdsAreReport
                       "<CurrentElement>1</CurrentElement></pathways>");
     EXPECT_EQ(p->warnings(),
               (std::vector<std::string>{
-                  "test.pathway: element 2: its predecessor 9 is not in the project.",
                   "test.pathway: element 1 \"Again\": another element before it has the same ID; "
-                  "links to that ID reach the first one.",
+                  "it now has the ID 6, and links to 1 reach the first one.",
+                  "test.pathway: element 2: its predecessor 9 is not in the project.",
                   "test.pathway: The elements 3, 4 follow each other as predecessors in a circle.",
                   "test.pathway: The elements 5 continue into each other in a circle."}));
+    const ElementsList& list = p->elements();
+    EXPECT_EQ(list.elements(5).id(), 6);
+    EXPECT_EQ(list.findIndex(1), 0);
+    // What a save writes reads back without a warning about IDs.
+    auto again = Project::openBytes(p->toFileBytes(), "again.pathway");
+    EXPECT_EQ(again->elements().elements(5).id(), 6);
 }
 
 TEST(ProjectFileReading, CostColumnsAreReadForEveryIndexBelowTheirCount)
@@ -391,6 +406,64 @@ TEST(ProjectFileReading, MissingFileGivesTheOpenMessageWithTheReason)
                      "Cannot open file \"/nonexistent/dir/x.pathway\". No such file or directory");
     }
 }
+
+} // namespace
+} // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+/// Every value reading has to drop or change is said; a save then writes what was kept, which
+/// reads back without a word.
+struct SilentChangeCase {
+    const char* name;
+    const char* body;
+    const char* warning;
+};
+class SilentChanges : public testing::TestWithParam<SilentChangeCase> {};
+
+TEST_P(SilentChanges, AreSaidAndTheResaveReadsCleanly)
+{
+    const SilentChangeCase& c = GetParam();
+    auto p = openText(c.body);
+    const std::vector<std::string>& warnings = p->warnings();
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
+    const std::string saved = p->toFileBytes();
+    auto again = Project::openBytes(saved, "again.pathway");
+    EXPECT_TRUE(again->warnings().empty()) << again->warnings().front();
+    EXPECT_EQ(again->toFileBytes(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, SilentChanges,
+    testing::Values(
+        SilentChangeCase{"ValueOutsideAnInvertedTimeframe",
+                         "<pathways><element id=\"1\"/></pathways><scenarios>"
+                         "<beginyear>2030</beginyear><endyear>2020</endyear><scenario>"
+                         "<caption>Wet</caption><year2040>1.5</year2040></scenario></scenarios>",
+                         "year2040: the year lies outside the timeframe"},
+        SilentChangeCase{"StepsBeyondTheLimit",
+                         "<pathways><element id=\"1\"/></pathways>"
+                         "<benefits><steps>100000000</steps></benefits>",
+                         "steps: the curve has 2 to 20 steps; 100000000 was read as 20."},
+        SilentChangeCase{"BoundsInTheWrongOrder",
+                         "<pathways><element id=\"1\"/></pathways><benefits>"
+                         "<benefitsminvalue>50</benefitsminvalue>"
+                         "<benefitsmaxvalue>10</benefitsmaxvalue></benefits>",
+                         "benefitsminvalue and benefitsmaxvalue: the maximum 10"},
+        SilentChangeCase{"ControlCharacterInACaption",
+                         "<pathways><element id=\"1\"><caption>Dikes\x01</caption>"
+                         "</element></pathways>",
+                         "caption: the text held characters a project file cannot keep"},
+        SilentChangeCase{"InvalidUtf8InAScenarioName",
+                         "<pathways><element id=\"1\"/></pathways><scenarios><scenario>"
+                         "<caption>Wet \xC3</caption></scenario></scenarios>",
+                         "scenario 1 \"Wet \xEF\xBF\xBD\": caption: the text held characters"},
+        SilentChangeCase{"RepeatedId",
+                         "<pathways><element id=\"1\"/><element id=\"1\"/></pathways>",
+                         "it now has the ID 2"}),
+    test::CaseName());
 
 } // namespace
 } // namespace vantrel

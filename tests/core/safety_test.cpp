@@ -110,8 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Attacks, HostileInput,
                                          AttackCase{"ExternalEntity", externalEntity, "&xxe;"},
                                          AttackCase{"DeepNesting", deepNesting, "deep"},
                                          AttackCase{"HugeAttribute", hugeAttribute, "big"},
+                                         // Bytes that are not UTF-8 are replaced, so a save
+                                         // stays a file every XML reader takes.
                                          AttackCase{"InvalidUtf8", invalidUtf8,
-                                                    "a\xFF\xFE\xC3(b\xED\xA0\x80"},
+                                                    "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD(b"
+                                                    "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                                          AttackCase{"EmptyFile", emptyFile, nullptr},
                                          AttackCase{"OnlyByteOrderMark", onlyBom, nullptr},
                                          AttackCase{"Unclosed", unclosed, nullptr}),

@@ -311,12 +311,20 @@ TEST(ScenarioEditing, DeletingATimeColumnKeepsCostColumnsOnTheirColumns)
 TEST(ScenarioEditing, RenamesAndRecoloursATimeColumn)
 {
     auto p = timeProject();
-    const auto old = p->setTimeColumnLook(2, {"Wet", colors::Gray});
+    const std::string before = p->toFileBytes();
+    const std::string scenarioBefore = p->scenarios().scenarioName(2);
+    const auto old = p->setTimeColumnLook(2, {"Wet", colors::Gray, std::nullopt});
     EXPECT_EQ(old.caption, "C");
+    EXPECT_EQ(old.scenarioName, scenarioBefore);
     EXPECT_EQ(p->calculatedCostCols()[2].caption(p->elements()), "[2060] Wet");
     EXPECT_EQ(p->elements().tippingTimeColumnColors(2), colors::Gray);
-    EXPECT_THROW(p->setTimeColumnLook(2, {"  ", colors::Red}), EditRefused);
+    // The column and its scenario carry one name on every screen.
+    EXPECT_EQ(p->scenarios().scenarioName(2), "Wet");
+    EXPECT_THROW(p->setTimeColumnLook(2, {"  ", colors::Red, std::nullopt}), EditRefused);
     EXPECT_EQ(p->elements().tippingTimeColumnCaptions(2), "Wet");
+    // Putting back what it returned restores the file byte for byte, scenario name included.
+    p->setTimeColumnLook(2, old);
+    EXPECT_EQ(p->toFileBytes(), before);
 }
 
 TEST(ScenarioEditing, CostColumnYearMinusOneIsRefused)

@@ -30,6 +30,8 @@ struct YearCase {
     std::vector<double> series;
     double value;
     double year;
+    /// Whether the series reaches the value by that year, rather than ending short of it.
+    bool reached = true;
 };
 class YearOfValue : public testing::TestWithParam<YearCase> {};
 
@@ -38,23 +40,25 @@ TEST_P(YearOfValue, FindsTheFirstCrossing)
     const auto& c = GetParam();
     auto t = tableWith(2020, 2019 + static_cast<std::int32_t>(c.series.size()), c.series);
     EXPECT_EQ(t->yearOfValue(c.value, 0), c.year);
+    EXPECT_EQ(t->reachesValue(c.value, 0), c.reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Series, YearOfValue,
-                         testing::Values(YearCase{"RisingBetween", {1, 2, 3}, 2.5, 2021.5},
-                                         YearCase{"RisingOnAValue", {1, 2, 3}, 2.0, 2021},
-                                         YearCase{"RisingAtStart", {1, 2, 3}, 1.0, 2020},
-                                         YearCase{"RisingBelowStart", {1, 2, 3}, 0.5, 2020},
-                                         YearCase{"RisingAtEnd", {1, 2, 3}, 3.0, 2022},
-                                         YearCase{"RisingNeverReached", {1, 2, 3}, 9, 2022},
-                                         YearCase{"FallingBetween", {3, 2, 1}, 2.5, 2020.5},
-                                         YearCase{"FallingAboveStart", {3, 2, 1}, 3.5, 2020},
-                                         YearCase{"FlatAtValue", {5, 5, 5}, 5.0, 2020},
-                                         YearCase{"FlatBelow", {5, 5, 5}, 6.0, 2020},
-                                         YearCase{"FlatAbove", {5, 5, 5}, 4.0, 2022},
-                                         YearCase{
-                                             "DipTakesFirstCrossing", {1, 3, 0, 4}, 2.0, 2020.5}),
-                         [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Series, YearOfValue,
+    testing::Values(YearCase{"RisingBetween", {1, 2, 3}, 2.5, 2021.5},
+                    YearCase{"RisingOnAValue", {1, 2, 3}, 2.0, 2021},
+                    YearCase{"RisingAtStart", {1, 2, 3}, 1.0, 2020},
+                    YearCase{"RisingBelowStart", {1, 2, 3}, 0.5, 2020},
+                    YearCase{"RisingAtEnd", {1, 2, 3}, 3.0, 2022},
+                    YearCase{"RisingNeverReached", {1, 2, 3}, 9, 2022, false},
+                    YearCase{"FallingBetween", {3, 2, 1}, 2.5, 2020.5},
+                    YearCase{"FallingAboveStart", {3, 2, 1}, 3.5, 2020},
+                    YearCase{"FallingNeverReached", {3, 2, 1}, 0.5, 2022, false},
+                    YearCase{"FlatAtValue", {5, 5, 5}, 5.0, 2020},
+                    YearCase{"FlatBelow", {5, 5, 5}, 6.0, 2020},
+                    YearCase{"FlatAbove", {5, 5, 5}, 4.0, 2022, false},
+                    YearCase{"DipTakesFirstCrossing", {1, 3, 0, 4}, 2.0, 2020.5}),
+    [](const auto& row) { return row.param.name; });
 
 TEST(ScenarioTable, HoldsTheLastValueAfterTheSeriesEnds)
 {

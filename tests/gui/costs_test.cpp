@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLegendMarker>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QValueAxis>
+#include <QXYSeries>
 #include <QtTest>
 
 using namespace vantrel;
@@ -86,6 +88,38 @@ private slots:
     {
         m_window.reset();
         m_dialogs.reset();
+    }
+
+    void aLineWithoutPresentValuesAfterTheBeginYearIsExplained()
+    {
+        // A discount rate of -100 % read from a file: the begin year's present value (a factor
+        // of 1) is drawn, the later ones are not defined, and the chart's foot says so.
+        QFile example(examplePath(QStringLiteral("river-delta-timebased.pathway")));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QByteArray bytes = example.readAll();
+        const QByteArray rate("<discountrate>4</discountrate>");
+        bytes.replace(bytes.lastIndexOf(rate), rate.size(), "<discountrate>-100</discountrate>");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("rate.pathway"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        m_window = std::make_unique<MainWindow>(m_dialogs.get());
+        QVERIFY(startWindow(*m_window, path));
+        select(*m_window, "Retention, then room for the river");
+        m_window->setScreenMode(ScreenMode::CostsScreen);
+        QVERIFY(costs()->chartNote().isEmpty());
+        costs()->calculationComboBox()->setCurrentIndex(1);
+        QCOMPARE(
+            costs()->chartNote(),
+            QStringLiteral("\"Extreme climate\" is drawn for the begin year only: its discount "
+                           "rate of -100 % leaves present values undefined after it."));
+        auto* extreme = qobject_cast<QXYSeries*>(costs()->chart()->series().at(2));
+        QVERIFY(extreme);
+        QCOMPARE(extreme->count(), 1);
+        QCOMPARE(costs()->valueView()->model()->index(0, 2).data().toString().isEmpty(), false);
+        costs()->calculationComboBox()->setCurrentIndex(0);
+        QVERIFY(costs()->chartNote().isEmpty());
     }
 
     void chartHasALineAndMarkersPerColumn()

@@ -3,6 +3,7 @@
 // each change made through its dialog is one undoable step.
 #include "editsession.h"
 #include "guitest.h"
+#include "pages/costs/benefitsframe.h"
 #include "pages/pathways/actiongridframe.h"
 #include "pages/pathways/pathwayspage.h"
 #include "pages/scenarios/scenariodialogs.h"
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -41,12 +43,80 @@ void typeRow(AddScenarioForm& form, int row, const QString& year, const QString&
     grid->setItem(row, 1, new QTableWidgetItem(value));
 }
 
+/// A dialog that edits the project, and how the window opens it.
+struct ProjectDialog {
+    const char* name;
+    const char* example;
+    const char* objectName;
+    std::function<void(MainWindow&)> open;
+};
+
+const ProjectDialog ProjectDialogs[] = {
+    {"scenario", "coastal-town.pathway", "addScenarioForm",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         emit w.scenarioFrame()->valuesView()->horizontalHeader()->sectionClicked(1);
+     }},
+    {"scenario of a time column", "river-delta-timebased.pathway", "addScenarioForm",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         emit w.scenarioFrame()->valuesView()->horizontalHeader()->sectionClicked(2);
+     }},
+    {"timeframe", "coastal-town.pathway", "beginTimeDialog",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         trigger(w, "setBeginYearAction");
+     }},
+    {"time column", "river-delta-timebased.pathway", "timeColumnSettingsForm",
+     [](MainWindow& w) {
+         emit w.pathwaysPage()->actionGrid()->timeColumnHeaderClicked(0);
+     }},
+    {"cost column", "river-delta-timebased.pathway", "costColDialog",
+     [](MainWindow& w) {
+         emit w.pathwaysPage()->actionGrid()->costColumnHeaderClicked(0);
+     }},
+    {"map settings", "coastal-town.pathway", "settingsForm",
+     [](MainWindow& w) {
+         trigger(w, "settingsAction");
+     }},
+    {"benefit axis", "coastal-town.pathway", "minMaxDialog",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::BenefitsScreen);
+         w.benefitsFrame()->setBenefitsAxis();
+     }},
+};
+
 } // namespace
 
 class ScenariosTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { pinEnvironment(); }
+
+    void okOnADialogLeftAsItWasIsNoStep_data()
+    {
+        QTest::addColumn<int>("dialog");
+        for (int d = 0; d < int(std::size(ProjectDialogs)); ++d)
+            QTest::newRow(ProjectDialogs[d].name) << d;
+    }
+    void okOnADialogLeftAsItWasIsNoStep()
+    {
+        QFETCH(int, dialog);
+        const ProjectDialog& d = ProjectDialogs[dialog];
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        window.setCostsAnalysisVisible(true);
+        QVERIFY(startWindow(window, QStringLiteral(VANTREL_EXAMPLES_DIR "/") +
+                                        QString::fromLatin1(d.example)));
+        const std::string before = window.project()->toFileBytes();
+        dialogs.answerDialog(QString::fromLatin1(d.objectName), QStringLiteral("OK"));
+        d.open(window);
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(" / ")));
+        QCOMPARE(window.session()->undoStack().count(), 0);
+        QVERIFY(!window.session()->isModified());
+        QCOMPARE(window.project()->toFileBytes(), before);
+    }
 
     void scenarioIsAddedEditedAndDeletedAsSteps()
     {

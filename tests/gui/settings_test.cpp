@@ -135,7 +135,7 @@ private slots:
         odd.ticksXAxis = 50;
         odd.fontSize = 30;
         EditSession& session = *window.session();
-        session.push(new SetMapSettingsCommand(session, odd));
+        session.push(SetMapSettingsCommand::create(session, odd));
         const std::string before = window.project()->toFileBytes();
         dialogs.answerDialog(QStringLiteral("settingsForm"), [](QDialog& dialog) {
             auto* caption = dialog.findChild<QLineEdit*>(QStringLiteral("xAxisCaptionEdit"));
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(window.project()->graphicsSettingIsDirty());
     }
 
-    void confirmWithoutChangeMarksSettingsChanged()
+    void confirmWithoutChangeIsNoStep()
     {
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
@@ -239,8 +239,9 @@ private slots:
         dialogs.answerDialog(QStringLiteral("settingsForm"), QStringLiteral("OK"));
         triggerSettings(window);
         QVERIFY(dialogs.allAnswered());
-        QVERIFY(window.project()->graphicsSettingIsDirty());
-        QVERIFY(window.session()->isModified());
+        QVERIFY(!window.project()->graphicsSettingIsDirty());
+        QVERIFY(!window.session()->isModified());
+        QCOMPARE(window.session()->undoStack().count(), 0);
         QCOMPARE(window.project()->toFileBytes(), before);
     }
 

@@ -109,8 +109,12 @@ const Editor Editors[] = {
              form->grid()->setItem(1, 0, new QTableWidgetItem(QString::number(year)));
              form->grid()->setItem(1, 1, new QTableWidgetItem(text));
              d.accept();
-             if (d.result() != QDialog::Accepted)
-                 QCOMPARE(form->grid()->currentRow(), 1); // the bad row is selected
+             if (d.result() != QDialog::Accepted) {
+                 // The bad row is selected and everything typed stays.
+                 QCOMPARE(form->grid()->currentRow(), 1);
+                 QCOMPARE(form->grid()->item(1, 0)->text(), QString::number(year));
+                 QCOMPARE(form->grid()->item(1, 1)->text(), text);
+             }
          });
          const int count = w.project()->scenarios().scenarioCount();
          w.findChild<QAction*>(QStringLiteral("addScenarioAction"))->trigger();

@@ -664,7 +664,7 @@ bool mapSettings(EditSession& s, Rng& rng, QString& what)
         break;
     }
     what = QStringLiteral("map settings");
-    return push(s, new SetMapSettingsCommand(s, settings));
+    return push(s, SetMapSettingsCommand::create(s, settings));
 }
 
 bool scenarioOrColumn(EditSession& s, Rng& rng, QString& what)

@@ -144,27 +144,46 @@ void BenefitCurve::readFromXml(const XmlDocument& xml, ReadLog* log)
     static constexpr std::array<std::string_view, 5> names{
         "conditionminvalue", "conditionmaxvalue", "benefitsminvalue", "benefitsmaxvalue", "steps"};
     const auto n = firstChildren(section, names);
-    // A bound pair is taken only when both bounds are there and the maximum exceeds the minimum.
-    if (n[0] && n[1]) {
-        const double lo = nodeFloat(n[0], 0.0, log);
-        const double hi = nodeFloat(n[1], 0.0, log);
+    // A bound pair is taken only when both bounds are there and the maximum exceeds the minimum;
+    // a pair left out is said, since the next save writes the bounds kept instead.
+    const auto pair = [&](std::size_t a, const char* what, auto set, double keptLo, double keptHi) {
+        if (!n[a] || !n[a + 1])
+            return;
+        const double lo = nodeFloat(n[a], 0.0, log);
+        const double hi = nodeFloat(n[a + 1], 0.0, log);
         if (hi > lo)
-            conditionSetMinMax(lo, hi);
+            set(lo, hi);
+        else if (log)
+            log->note(std::string(what) + ": the maximum " + floatToFileText(hi) +
+                      " does not exceed the minimum " + floatToFileText(lo) + "; " +
+                      floatToFileText(keptLo) + " to " + floatToFileText(keptHi) + " was kept.");
+    };
+    pair(
+        0, "conditionminvalue and conditionmaxvalue",
+        [this](double lo, double hi) { conditionSetMinMax(lo, hi); }, m_conditionAxisMin,
+        m_conditionAxisMax);
+    pair(
+        2, "benefitsminvalue and benefitsmaxvalue",
+        [this](double lo, double hi) { benefitsSetMinMax(lo, hi); }, m_benefitsMin, m_benefitsMax);
+    if (n[4]) {
+        const std::int32_t steps = nodeInt(n[4], 0, log);
+        setNrOfSteps(steps);
+        if (steps != m_nrOfSteps && log)
+            log->note("steps: the curve has " + std::to_string(MinSteps) + " to " +
+                      std::to_string(MaxSteps) + " steps; " + std::to_string(steps) +
+                      " was read as " + std::to_string(m_nrOfSteps) + ".");
     }
-    if (n[2] && n[3]) {
-        const double lo = nodeFloat(n[2], 0.0, log);
-        const double hi = nodeFloat(n[3], 0.0, log);
-        if (hi > lo)
-            benefitsSetMinMax(lo, hi);
-    }
-    if (n[4])
-        setNrOfSteps(nodeInt(n[4], 0, log));
     fillData();
+    std::vector<std::int64_t> beyond;
     const auto steps =
-        numberedChildren(section, "step", 0, static_cast<std::size_t>(m_nrOfSteps) + 1);
+        numberedChildren(section, "step", 0, static_cast<std::size_t>(m_nrOfSteps) + 1, &beyond);
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (steps[i])
             setStepBenefit(static_cast<int>(i), nodeFloat(steps[i], 0.0, log));
+    if (log)
+        for (std::int64_t step : beyond)
+            log->note("step" + std::to_string(step) + ": the curve has " +
+                      std::to_string(m_nrOfSteps) + " steps; this benefit is left out.");
 }
 
 } // namespace vantrel

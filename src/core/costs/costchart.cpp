@@ -4,6 +4,7 @@
 #include "costs/costbenefitdetail.h"
 #include "costs/costcalculation.h"
 #include "costs/yearlyseries.h"
+#include "model/filetext.h"
 #include "project/project.h"
 
 #include <algorithm>
@@ -54,6 +55,16 @@ Color timeColumnColor(const Project& project, int timeColumn)
     return project.scenarios().scenarioColor(timeColumn);
 }
 
+namespace {
+
+bool presentValueMode(CalculateMode mode)
+{
+    return mode == CalculateMode::NPVCosts || mode == CalculateMode::NPVBenefits ||
+           mode == CalculateMode::NPVBenefitsCosts;
+}
+
+} // namespace
+
 Chart costChart(const Project& project, const Element* element, CalculateMode mode)
 {
     Chart chart;
@@ -79,6 +90,14 @@ Chart costChart(const Project& project, const Element* element, CalculateMode mo
             line.points.emplace_back(y.year, v);
             if (element->isCalculatedTippingTimeValue(project.scenarios(), y.year, k))
                 line.markers.emplace_back(y.year, v);
+        }
+        if (presentValueMode(mode) && !line.points.empty()) {
+            const double rate = project.scenarios().scenarioDiscountRate(k);
+            if (discountRateProblem(rate))
+                chart.notes.push_back("\"" + line.caption +
+                                      "\" is drawn for the begin year only: its discount rate of " +
+                                      shortestDoubleText(rate) +
+                                      " % leaves present values undefined after it.");
         }
         chart.lines.push_back(std::move(line));
         chart.values.push_back(std::move(values));

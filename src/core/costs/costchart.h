@@ -66,6 +66,9 @@ struct Chart {
     /// values[k][i]: the value of time column k in years[i]; none outside the valid years or
     /// where it is not defined.
     std::vector<std::vector<std::optional<double>>> values;
+    /// Why a line is shorter than its time column's valid years, one sentence per such line,
+    /// for the reader of a chart whose legend lists a line that is hardly drawn.
+    std::vector<std::string> notes;
 };
 
 /// The chart of `element` (none for no element) in a mode.

@@ -108,7 +108,8 @@ std::vector<YearlyValues> yearlySeries(const Project& project, const Element& el
         v.cumBenefits = cumBenefits;
         v.net = v.benefits - v.costs;
         v.cumNet = cumBenefits - cumCosts;
-        if (presentValuesDefined) {
+        // Begin-year amounts are discounted by a factor of 1 whatever the rate.
+        if (presentValuesDefined || n == 0) {
             v.pvCosts = pvCosts;
             v.pvBenefits = pvBenefits;
             v.pvNet = pvBenefits - pvCosts;

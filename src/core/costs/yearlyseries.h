@@ -45,8 +45,9 @@ struct YearlyValues {
 /// tips before the begin year, the column does not exist or the end year lies before the begin
 /// year. Computed afresh on every call.
 ///
-/// Under a discount rate that discountRateProblem refuses, present values are not defined: the
-/// three present-value fields are NaN in every year.
+/// Under a discount rate that discountRateProblem refuses, present values are not defined after
+/// the begin year: the three present-value fields are NaN in every later year. The begin year's
+/// are its own amounts, discounted by a factor of 1 whatever the rate.
 std::vector<YearlyValues> yearlySeries(const Project& project, const Element& element,
                                        int timeColumn);
 

@@ -307,7 +307,7 @@ void PathwayGraphics::readFromXml(const XmlDocument& xml, ReadLog* log)
     readInt(Overshoot, m_settings.overshoot);
     readInt(Ticks, m_settings.ticksXAxis);
     if (n[Title])
-        m_settings.xAxisTitle = nodeText(n[Title]);
+        readText(m_settings.xAxisTitle, nodeText(n[Title]), log, "xaxistitle");
     readInt(Width, m_settings.drawingAreaWidth);
     readInt(Height, m_settings.drawingAreaHeight);
     readInt(Font, m_settings.fontSize);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <unordered_set>
 
 namespace vantrel {
 
@@ -547,7 +548,8 @@ void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
         const auto colors = numberedChildren(section, "TippingTimeColor", 0, count);
         for (std::size_t i = 0; i < count; ++i) {
             if (captions[i])
-                m_tippingTimeColumnCaptions[i] = nodeText(captions[i]);
+                readText(m_tippingTimeColumnCaptions[i], nodeText(captions[i]), log,
+                         "TippingTimeCaption" + std::to_string(i));
             if (colors[i])
                 m_tippingTimeColumnColors[i] =
                     readColor(nodeText(colors[i]), log, "TippingTimeColor" + std::to_string(i));
@@ -607,9 +609,10 @@ void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
         const std::optional<std::int32_t> id = parseFileInt(idText);
         Element& e = createElement(id.value_or(0));
         const auto c = firstChildren(node, elementNames);
-        e.m_caption = nodeText(c[Caption]);
-        if (log) {
+        if (log)
             log->setElement(e.m_myId, &e.m_caption);
+        readText(e.m_caption, nodeText(c[Caption]), log, "caption");
+        if (log) {
             if (!id)
                 log->replaced("attribute \"id\"", idText, "0");
         }
@@ -638,6 +641,7 @@ void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
         e.m_score3 = nodeInt(c[Score3], 0, log);
         e.m_dimmed = c[Dimmed] && nodeInt(c[Dimmed], 0, log) == 1;
     }
+    renumberRepeatedIds(log);
     // Links were written straight into the fields above.
     linksChanged();
 
@@ -646,6 +650,43 @@ void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
     if (nodes[CurrentNode])
         m_currentElementId = nodeInt(nodes[CurrentNode], -1, log);
     m_isDirty = false;
+}
+
+void ElementsList::renumberRepeatedIds(ReadLog* log)
+{
+    // An ID held by two elements names neither for sure: the window would edit one when the
+    // user chose the other. Links in the file reach the first holder, so it keeps the ID and
+    // each later holder gets a number of its own.
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(m_elements.size());
+    std::int64_t next = 1;
+    for (const auto& e : m_elements)
+        next = std::max<std::int64_t>(next, std::int64_t{e->m_myId} + 1);
+    bool renumbered = false;
+    for (const auto& e : m_elements) {
+        if (seen.insert(e->m_myId).second)
+            continue;
+        if (next > std::numeric_limits<std::int32_t>::max()) {
+            if (log) {
+                log->setElement(e->m_myId, &e->m_caption);
+                log->note("another element before it has the same ID, and no new ID is left; "
+                          "links to that ID reach the first one.");
+            }
+            continue;
+        }
+        const std::int32_t old = e->m_myId;
+        e->m_myId = static_cast<std::int32_t>(next++);
+        seen.insert(e->m_myId);
+        renumbered = true;
+        if (log) {
+            log->setElement(old, &e->m_caption);
+            log->note("another element before it has the same ID; it now has the ID " +
+                      std::to_string(e->m_myId) + ", and links to " + std::to_string(old) +
+                      " reach the first one.");
+        }
+    }
+    if (renumbered)
+        idsChanged();
 }
 
 } // namespace vantrel

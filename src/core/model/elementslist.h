@@ -146,6 +146,8 @@ public:
 
 private:
     friend class Element;
+    /// Gives every element after the first holder of an ID a new ID, noting each in `log`.
+    void renumberRepeatedIds(ReadLog* log);
     std::int32_t checkedNewId() const;
     void idsChanged();
     void linksChanged();

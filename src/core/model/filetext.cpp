@@ -393,4 +393,49 @@ std::string fullNumberText(double value, char decimalSeparator)
     return text;
 }
 
+std::string keepableText(std::string_view text, bool* changed)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool any = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                any = true;
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // The length a lead byte announces, and the smallest code point of that length, so that
+        // overlong forms count as invalid too.
+        const int length = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t point = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            point = (point << 6) | (next & 0x3F);
+        }
+        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        valid = valid && point >= smallest && point <= 0x10FFFF &&
+                !(point >= 0xD800 && point <= 0xDFFF);
+        if (!valid) {
+            out += "\xEF\xBF\xBD";
+            any = true;
+            ++i;
+            continue;
+        }
+        if (point == 0xFFFE || point == 0xFFFF)
+            any = true;
+        else
+            out.append(text.substr(i, static_cast<std::size_t>(length)));
+        i += static_cast<std::size_t>(length);
+    }
+    if (changed)
+        *changed = any;
+    return out;
+}
+
 } // namespace vantrel

@@ -81,6 +81,12 @@ std::string colorToString(Color color);
 /// Throws ConversionError("'xyz' is not a valid integer value") for any other text.
 Color stringToColor(std::string_view text);
 
+/// A text as a project file can keep it: control characters other than tab, line feed and
+/// carriage return, and U+FFFE and U+FFFF, removed (XML cannot hold them); bytes that are not
+/// UTF-8 replaced by U+FFFD (a file holding them is no XML a reader takes). `changed` tells
+/// whether anything was.
+std::string keepableText(std::string_view text, bool* changed = nullptr);
+
 /// Number as the scenario table keeps it: general format with up to 15 significant digits.
 double roundToGeneralText(double value);
 

@@ -92,11 +92,10 @@ void Project::loadPathway(std::string_view bytes, const std::string& name)
 {
     m_fileVersion = 0;
     const XmlDocument doc = XmlDocument::parse(bytes, name);
-    // A document without any section of a project is some other file; opening it as an empty
-    // project would let the next save destroy it.
-    if (!doc.topLevel("Version") && !ElementsList::pathwaysSection(doc) &&
-        !doc.topLevel("scenarios") && !doc.topLevel("graphsettings") &&
-        !doc.topLevel("actionsgrid") && !doc.topLevel("benefits"))
+    // A document without any section of a project (a version mark alone says nothing) is some
+    // other file; opening it as an empty project would let the next save destroy it.
+    if (!ElementsList::pathwaysSection(doc) && !doc.topLevel("scenarios") &&
+        !doc.topLevel("graphsettings") && !doc.topLevel("actionsgrid") && !doc.topLevel("benefits"))
         throw FileError("Cannot open file \"" + name + "\". It is not a Vantrel project.");
     ReadLog log(fileNameOf(name));
     if (const pugi::xml_node version = doc.topLevel("Version")) {
@@ -283,9 +282,19 @@ Project::TimeColumnLook Project::setTimeColumnLook(int column, const TimeColumnL
 {
     checkTimeColumnLook(column, look);
     TimeColumnLook before{m_elements.tippingTimeColumnCaptions(column),
-                          m_elements.tippingTimeColumnColors(column)};
+                          m_elements.tippingTimeColumnColors(column), std::nullopt};
     m_elements.setTippingTimeColumnCaptions(column, look.caption);
     m_elements.setTippingTimeColumnColors(column, look.color);
+    // A rename reaches the companion scenario; a recolour leaves its name as the file has it.
+    if (column < m_scenarios.scenarioCount() &&
+        (look.scenarioName || look.caption != before.caption)) {
+        before.scenarioName = m_scenarios.scenarioName(column);
+        const std::string& name = look.scenarioName ? *look.scenarioName : look.caption;
+        if (name != *before.scenarioName) {
+            m_scenarios.setScenarioName(column, name);
+            m_scenarios.setScenarioIsDirty(true);
+        }
+    }
     // Captions and colours are saved with the elements, so the project now has something to save.
     if (before.caption != look.caption || before.color != look.color)
         m_elements.setIsDirty(true);

@@ -111,9 +111,13 @@ public:
     struct TimeColumnLook {
         std::string caption;
         Color color = 0;
+        /// The name of the column's companion scenario; none for the caption itself.
+        std::optional<std::string> scenarioName;
     };
-    /// Renames and recolours a tipping-time column and returns what it was. Throws EditRefused
-    /// for a blank name or an index that names no column.
+    /// Renames and recolours a tipping-time column and returns what it was (the companion
+    /// scenario's name included when it was given or the caption changed). A new caption names
+    /// the companion scenario too, so that the column has one name on every screen. Throws
+    /// EditRefused for a blank name or an index that names no column.
     TimeColumnLook setTimeColumnLook(int column, const TimeColumnLook& look);
     /// Throws EditRefused when `setTimeColumnLook(column, look)` would; changes nothing.
     void checkTimeColumnLook(int column, const TimeColumnLook& look) const;

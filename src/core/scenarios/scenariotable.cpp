@@ -176,6 +176,17 @@ double ScenarioTable::scenarioValue(std::int32_t year, int index) const
     return rowValue(*s, rowOfYear(year));
 }
 
+bool ScenarioTable::reachesValue(double value, int index) const
+{
+    if (!scenario(index))
+        return false;
+    // The same direction rule as `yearOfValue`: a flat series counts as falling.
+    const double vBegin = scenarioValue(beginYear(), index);
+    const double vEnd = scenarioValue(endYear(), index);
+    const double sign = vBegin < vEnd ? 1.0 : -1.0;
+    return sign * vBegin >= sign * value || sign * vEnd >= sign * value;
+}
+
 double ScenarioTable::yearOfValue(double value, int index) const
 {
     const Scenario* s = scenario(index);
@@ -602,9 +613,9 @@ void ScenarioTable::readFromXml(const XmlDocument& xml, PathwayType type, ReadLo
                             " years, more than Vantrel can keep in memory.");
         Scenario s;
         const auto c = firstChildren(node, scenarioNames);
-        s.name = nodeText(c[0]);
         if (log)
             log->setScenario(scenarioCount(), &s.name);
+        readText(s.name, nodeText(c[0]), log, "caption");
         if (c[1])
             s.color = readColor(nodeText(c[1]), log, "color");
         for (int p = 0; p < ParameterCount; ++p)
@@ -612,7 +623,14 @@ void ScenarioTable::readFromXml(const XmlDocument& xml, PathwayType type, ReadLo
                 s.parameters[p] =
                     roundToTwoDecimals(nodeFloat(c[static_cast<std::size_t>(2 + p)], 0.0, log));
         s.cells.resize(static_cast<std::size_t>(m_rowCount));
-        const auto years = numberedChildren(node, "year", beginYear(), s.cells.size());
+        std::vector<std::int64_t> outside;
+        const auto years = numberedChildren(node, "year", beginYear(), s.cells.size(), &outside);
+        // A value the timeframe does not hold would be gone with the next save: each is said.
+        if (log)
+            for (std::int64_t year : outside)
+                log->note("year" + std::to_string(year) + ": the year lies outside the timeframe " +
+                          std::to_string(beginYear()) + " to " + std::to_string(endYear()) +
+                          "; its value is left out.");
         for (std::size_t r = 0; r < years.size(); ++r) {
             if (!years[r])
                 continue;

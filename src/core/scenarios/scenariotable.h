@@ -130,6 +130,9 @@ public:
     /// Fractional year in which the scenario first reaches `value`: the begin year when it is
     /// reached at once, the end year when it is not passed before the series ends.
     double yearOfValue(double value, int scenario) const override;
+    /// Whether the year `yearOfValue` gives is one in which the series has reached `value`:
+    /// false when the series ends short of it, where `yearOfValue` gives the end year.
+    bool reachesValue(double value, int scenario) const;
 
     /// Stores a value for a year (rounded as the table keeps numbers). Returns false for a year
     /// outside the table.

@@ -108,4 +108,16 @@ std::string summariseReadNotes(const std::vector<std::string>& notes, std::size_
     return text;
 }
 
+void readText(std::string& target, const std::string& found, ReadLog* log, std::string_view field)
+{
+    bool changed = false;
+    // Kept first, so that a note naming the place shows the text as it now is.
+    target = keepableText(found, &changed);
+    if (changed && log)
+        log->note(
+            std::string(field) +
+            ": the text held characters a project file cannot keep (control characters or "
+            "bytes that are not UTF-8); they were removed or replaced by \u201C\uFFFD\u201D.");
+}
+
 } // namespace vantrel

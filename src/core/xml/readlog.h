@@ -58,6 +58,10 @@ private:
 /// colour ends the reading: the error then names the file, the place and the field.
 Color readColor(std::string_view text, const ReadLog* log, std::string_view field);
 
+/// Puts a text of the file into `target` as the project keeps it (see keepableText): what a
+/// project file cannot hold is removed or replaced, and then the log says so under `field`.
+void readText(std::string& target, const std::string& found, ReadLog* log, std::string_view field);
+
 /// The notes of a log as one message for a message box: the first `shown` notes and a count of
 /// the rest.
 std::string summariseReadNotes(const std::vector<std::string>& notes, std::size_t shown = 10);

@@ -192,10 +192,11 @@ std::string attributeText(pugi::xml_node node, const char* name)
 }
 
 std::vector<pugi::xml_node> numberedChildren(pugi::xml_node parent, std::string_view prefix,
-                                             std::int64_t first, std::size_t count)
+                                             std::int64_t first, std::size_t count,
+                                             std::vector<std::int64_t>* outside)
 {
     std::vector<pugi::xml_node> found(count);
-    if (count == 0)
+    if (count == 0 && !outside)
         return found;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
@@ -208,8 +209,11 @@ std::vector<pugi::xml_node> numberedChildren(pugi::xml_node parent, std::string_
         if (!k || suffix.front() == '+' || intToFileText(*k) != suffix)
             continue;
         const std::int64_t slot = std::int64_t{*k} - first;
-        if (slot < 0 || slot >= static_cast<std::int64_t>(count))
+        if (slot < 0 || slot >= static_cast<std::int64_t>(count)) {
+            if (outside)
+                outside->push_back(*k);
             continue;
+        }
         auto& target = found[static_cast<std::size_t>(slot)];
         if (!target)
             target = child;

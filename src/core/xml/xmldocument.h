@@ -104,8 +104,9 @@ double nodeFloat(pugi::xml_node node, double fallback, ReadLog* log);
 
 /// For children named `prefix` followed by a decimal number k (written exactly as an integer is
 /// written, so "year2035" but not "year02035"), the first such child for each k in
-/// [first, first + count); others are ignored.
+/// [first, first + count); others are ignored, and their numbers go to `outside` when given.
 std::vector<pugi::xml_node> numberedChildren(pugi::xml_node parent, std::string_view prefix,
-                                             std::int64_t first, std::size_t count);
+                                             std::int64_t first, std::size_t count,
+                                             std::vector<std::int64_t>* outside = nullptr);
 
 } // namespace vantrel

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLegendMarker>
@@ -48,6 +49,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
 
 namespace vantrel {
 
@@ -362,8 +364,15 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     creditFont.setPointSize(7);
     credit->setFont(creditFont);
     credit->setBrush(Qt::darkGray);
+    // Why a line of the legend is hardly drawn, at the foot of the chart above the credit, so
+    // that it goes into every export too.
+    m_note = new QGraphicsTextItem(m_chart);
+    m_note->setDefaultTextColor(Qt::darkGray);
+    m_note->setVisible(false);
+    m_plainMargins = m_chart->margins();
     connect(m_chart, &QChart::geometryChanged, this, [this, credit] {
         credit->setPos(16, m_chart->size().height() - credit->boundingRect().height() - 14);
+        placeNote();
     });
     m_chartView = new QChartView(m_chart);
     m_chartView->setObjectName(QStringLiteral("costChartView"));
@@ -606,11 +615,35 @@ void CostsFrame::drawCostChart()
         for (QLegendMarker* marker : m_chart->legend()->markers(markers))
             marker->setVisible(false);
     }
+    QStringList notes;
+    for (const std::string& note : chartData.notes)
+        notes << toQString(note);
+    m_note->setPlainText(notes.join(QLatin1Char('\n')));
+    m_note->setVisible(!notes.isEmpty());
+    m_chartView->setAccessibleDescription(notes.join(QLatin1Char(' ')));
+    placeNote();
     m_valuesModel->setChart(chartData);
     m_valueView->setColumnWidth(0, LabelColumnWidth);
     m_headerView->setColumnWidth(0, LabelColumnWidth);
     for (int c = 1; c < m_valuesModel->columnCount(); ++c)
         m_headerView->setColumnWidth(c, m_valueView->columnWidth(c));
+}
+
+void CostsFrame::placeNote()
+{
+    const QSizeF size = m_chart->size();
+    m_note->setTextWidth(std::max(1.0, size.width() - 32));
+    const double height = m_note->isVisible() ? m_note->boundingRect().height() : 0.0;
+    QMargins margins = m_plainMargins;
+    margins.setBottom(m_plainMargins.bottom() + static_cast<int>(std::ceil(height)));
+    if (m_chart->margins() != margins)
+        m_chart->setMargins(margins);
+    m_note->setPos(16, size.height() - m_plainMargins.bottom() - height);
+}
+
+QString CostsFrame::chartNote() const
+{
+    return m_note->isVisible() ? m_note->toPlainText() : QString();
 }
 
 void CostsFrame::drawElementSelector(const Element* selected)

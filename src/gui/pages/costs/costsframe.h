@@ -6,6 +6,7 @@
 #include "widgets/page.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 
 class QButtonGroup;
@@ -13,6 +14,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QGraphicsTextItem;
 class QListWidget;
 class QTableView;
 
@@ -84,6 +86,8 @@ public:
     void saveImage(const QString& fileName, PictureFormat format);
 
     QChart* chart() const { return m_chart; }
+    /// The note at the chart's foot on lines it can hardly draw; empty when there is none.
+    QString chartNote() const;
     QComboBox* calculationComboBox() const { return m_calculation; }
     QTableView* headerView() const { return m_headerView; }
     QTableView* valueView() const { return m_valueView; }
@@ -98,11 +102,15 @@ private:
     /// Rebuilds the chart, the pathway list and the values table from the project.
     void drawCostChart();
     void editColumn(int timeColumn);
+    /// Puts the note above the credit and makes room for it below the legend.
+    void placeNote();
     void drawElementSelector(const Element* selected);
     void copyEntireGrid();
 
     QChart* m_chart = nullptr;
     QChartView* m_chartView = nullptr;
+    QGraphicsTextItem* m_note = nullptr;
+    QMargins m_plainMargins;
     QComboBox* m_calculation = nullptr;
     QListWidget* m_pathway = nullptr;
     CostHeaderModel* m_headerModel = nullptr;

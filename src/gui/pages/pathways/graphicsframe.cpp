@@ -605,7 +605,8 @@ void GraphicsFrame::settingsDialog()
     form.setSettings(project().graphics().mapSettings());
     if (m_context.dialogs().exec(form) != QDialog::Accepted)
         return;
-    m_context.session().push(new SetMapSettingsCommand(m_context.session(), form.settings()));
+    if (auto* command = SetMapSettingsCommand::create(m_context.session(), form.settings()))
+        m_context.session().push(command);
 }
 
 void GraphicsFrame::userExport(QString& initialDir)
