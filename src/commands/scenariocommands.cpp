@@ -68,11 +68,20 @@ QString parameterRefusal(ScenarioTable::Parameter parameter, double value)
     return problem ? QString::fromStdString(*problem) : QString();
 }
 
-QString discountRateRefusal(const ScenarioTable::ScenarioSettings& settings)
+double discountRateOf(const ScenarioTable::ScenarioSettings& settings)
 {
-    return parameterRefusal(
-        ScenarioTable::Parameter::DiscountRate,
-        settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)]);
+    return settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)];
+}
+
+std::optional<ScenarioTable::SettingsProblem>
+discountRateProblemOf(const ScenarioTable::ScenarioSettings& settings)
+{
+    const QString why =
+        parameterRefusal(ScenarioTable::Parameter::DiscountRate, discountRateOf(settings));
+    if (why.isEmpty())
+        return std::nullopt;
+    return ScenarioTable::SettingsProblem{why.toStdString(),
+                                          ScenarioTable::Parameter::DiscountRate};
 }
 
 using Kind = ProjectChange::Kind;
@@ -99,9 +108,15 @@ AddScenarioCommand::create(EditSession& session, ScenarioTable::ScenarioSettings
     const ScenarioTable& table = session.project().scenarios();
     if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
         return refuse<AddScenarioCommand>(why);
-    if (QString why = discountRateRefusal(settings); !why.isEmpty())
-        return refuse<AddScenarioCommand>(why);
+    if (const auto problem = settingsProblem(session.project(), settings))
+        return refuse<AddScenarioCommand>(QString::fromStdString(problem->message));
     return made(new AddScenarioCommand(session, std::move(settings), std::move(values)));
+}
+
+std::optional<ScenarioTable::SettingsProblem>
+AddScenarioCommand::settingsProblem(const Project&, const ScenarioTable::ScenarioSettings& settings)
+{
+    return discountRateProblemOf(settings);
 }
 
 AddScenarioCommand::AddScenarioCommand(EditSession& session,
@@ -142,16 +157,29 @@ EditScenarioCommand::create(EditSession& session, int scenario,
         return refuse<EditScenarioCommand>(noScenario(scenario));
     if (QString why = refusalOf([&] { table.checkValueList(values); }); !why.isEmpty())
         return refuse<EditScenarioCommand>(why);
-    // A rate read from a file is left alone when the dialog keeps it; only a new one is judged.
-    const double rate =
-        settings.parameters[static_cast<std::size_t>(ScenarioTable::Parameter::DiscountRate)];
-    if (roundToTwoDecimals(rate) != table.scenarioDiscountRate(scenario))
-        if (QString why = discountRateRefusal(settings); !why.isEmpty())
-            return refuse<EditScenarioCommand>(why);
+    if (const auto problem = settingsProblem(session.project(), scenario, settings))
+        return refuse<EditScenarioCommand>(QString::fromStdString(problem->message));
     // OK on a dialog left as it was is no step.
     if (table.editChangesNothing(scenario, settings, values))
         return {};
     return made(new EditScenarioCommand(session, scenario, std::move(settings), std::move(values)));
+}
+
+std::optional<ScenarioTable::SettingsProblem>
+EditScenarioCommand::settingsProblem(const Project& project, int scenario,
+                                     const ScenarioTable::ScenarioSettings& settings)
+{
+    const ElementsList& list = project.elements();
+    if (list.pathwayType() == PathwayType::TimeBased && scenario < list.tippingTimeValuesCount() &&
+        settings.name.find_first_not_of(" \t") == std::string::npos)
+        return ScenarioTable::SettingsProblem{
+            "A scenario of a time-based project names its tipping-time column and needs a name.",
+            std::nullopt};
+    // A rate read from a file is left alone when the dialog keeps it; only a new one is judged.
+    if (roundToTwoDecimals(discountRateOf(settings)) !=
+        project.scenarios().scenarioDiscountRate(scenario))
+        return discountRateProblemOf(settings);
+    return std::nullopt;
 }
 
 EditScenarioCommand::EditScenarioCommand(EditSession& session, int scenario,

@@ -27,6 +27,9 @@ public:
     static CommandOrRefusal<AddScenarioCommand> create(EditSession& session,
                                                        ScenarioTable::ScenarioSettings settings,
                                                        ScenarioValueList values);
+    /// Why `create` would refuse these settings, for a dialog to say before it closes.
+    static std::optional<ScenarioTable::SettingsProblem>
+    settingsProblem(const Project& project, const ScenarioTable::ScenarioSettings& settings);
     void redo() override;
     void undo() override;
 
@@ -47,6 +50,12 @@ public:
     static CommandOrRefusal<EditScenarioCommand> create(EditSession& session, int scenario,
                                                         ScenarioTable::ScenarioSettings settings,
                                                         ScenarioValueList values);
+    /// Why `create` would refuse these settings, for a dialog to say before it closes: a new
+    /// discount rate the analysis cannot use, or in a time-based project a blank name, which
+    /// the scenario's tipping-time column would take.
+    static std::optional<ScenarioTable::SettingsProblem>
+    settingsProblem(const Project& project, int scenario,
+                    const ScenarioTable::ScenarioSettings& settings);
     void redo() override;
     void undo() override;
 

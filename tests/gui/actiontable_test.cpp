@@ -333,6 +333,43 @@ private slots:
         QVERIFY(!session().isModified());
     }
 
+    void aTypedTippingPointIsKeptAndOneBelowThePredecessorsRefused()
+    {
+        startCoastal();
+        bool stayedOpen = false;
+        QString shownAfterChoosing;
+        m_dialogs->answerDialog(QStringLiteral("addActionChoiceForm"),
+                                QStringLiteral("Add action"));
+        m_dialogs->answerDialog(QStringLiteral("addActionForm"), [&](QDialog& dialog) {
+            auto* field =
+                dialog.findChild<QDoubleSpinBox*>(QStringLiteral("tippingPointValueEdit"));
+            auto* typed = field->findChild<QLineEdit*>();
+            auto* predecessor =
+                dialog.findChild<ElementComboBox*>(QStringLiteral("predecessorComboBox"));
+            typed->selectAll();
+            typed->setText(QStringLiteral("0.3"));
+            // "Raise dikes 0.5 m" tips at 0.5: the typed 0.3 stays and OK refuses it.
+            predecessor->setCurrentIndex(predecessor->itemOf(2));
+            shownAfterChoosing = typed->text();
+            findButton(&dialog, QStringLiteral("OK"))->click();
+            stayedOpen = dialog.result() != QDialog::Accepted;
+            // "Beach nourishment" tips at 0.25, below it.
+            predecessor->setCurrentIndex(predecessor->itemOf(1));
+            findButton(&dialog, QStringLiteral("OK"))->click();
+        });
+        trigger("addAction");
+        QCOMPARE(shownAfterChoosing, QStringLiteral("0.3"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        QVERIFY2(m_dialogs->messages().first().contains(QStringLiteral("0.3")) &&
+                     m_dialogs->messages().first().contains(QStringLiteral("0.5")),
+                 qPrintable(m_dialogs->messages().first()));
+        const Element* added = selected(*m_window);
+        QVERIFY(added);
+        QCOMPARE(added->tippingPointValue(), 0.3);
+        QCOMPARE(added->predecessorId(), elements().elements(1).id());
+    }
+
     void addingAPathwayIsOneStep()
     {
         startCoastal();
@@ -517,7 +554,7 @@ private slots:
         QCOMPARE(elements().count(), 1);
         // With the current situation alone every pair is refused.
         QVERIFY(!addPathwayThroughDialogs(0, 0, 0));
-        addActionThroughDialogs(QStringLiteral("Pumps"), 1.5);
+        addActionThroughDialogs(QStringLiteral("Pumps"), 15);
         QCOMPARE(elements().count(), 2);
         QCOMPARE(model().rowCount(), 2);
         QCOMPARE(selected(*m_window)->caption(), std::string("Pumps"));

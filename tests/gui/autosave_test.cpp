@@ -348,10 +348,12 @@ private slots:
             return path;
         };
         QDir().mkpath(RecoveryStore::defaultFolder());
-        const QString killed = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ab12Cd");
-        const QString held = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ef34Gh");
-        const QString other = leftover(RecoveryStore::defaultFolder(), ".vantrel-notours");
-        const QString beside = leftover(m_dir->path(), ".vantrel-Ij56Kl");
+        const QString killed = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ab12Cd.partial");
+        const QString held = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ef34Gh.partial");
+        // Files of the user's own, however alike, stay.
+        const QString other = leftover(RecoveryStore::defaultFolder(), ".vantrel-notours.partial");
+        const QString backup = leftover(m_dir->path(), ".vantrel-backup");
+        const QString beside = leftover(m_dir->path(), ".vantrel-Ij56Kl.partial");
         // A write under way holds its file.
         const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
         QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
@@ -366,6 +368,7 @@ private slots:
         QVERIFY(makeEdit(window));
         trigger(window, "saveAction");
         QVERIFY(!QFile::exists(beside));
+        QVERIFY(QFile::exists(backup));
         ::close(fd);
         QVERIFY(QFile::exists(held));
     }

@@ -64,7 +64,8 @@ private slots:
         form.setUp(someSettings(), first, 2020, true, true, false);
         const QTableWidget& grid = *form.grid();
         QCOMPARE(grid.item(0, 0)->text(), QStringLiteral("2020"));
-        QCOMPARE(grid.item(0, 1)->text(), QStringLiteral("1.00"));
+        // Shown as the user would type the number.
+        QCOMPARE(grid.item(0, 1)->text(), QStringLiteral("1"));
         QVERIFY(!editable(grid, 0, 0));
         QVERIFY(editable(grid, 0, 1));
         QVERIFY(editable(grid, 1, 0) && editable(grid, 1, 1));

@@ -15,14 +15,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -43,12 +48,15 @@ void typeRow(AddScenarioForm& form, int row, const QString& year, const QString&
     grid->setItem(row, 1, new QTableWidgetItem(value));
 }
 
-/// A dialog that edits the project, and how the window opens it.
+/// A dialog that edits the project, and how the window opens it; on an example as it is, or
+/// with texts of its file replaced, or in another locale.
 struct ProjectDialog {
     const char* name;
     const char* example;
     const char* objectName;
     std::function<void(MainWindow&)> open;
+    std::vector<std::pair<const char*, const char*>> replaced = {};
+    QLocale::Language language = QLocale::C;
 };
 
 const ProjectDialog ProjectDialogs[] = {
@@ -84,7 +92,56 @@ const ProjectDialog ProjectDialogs[] = {
          w.setScreenMode(ScreenMode::BenefitsScreen);
          w.benefitsFrame()->setBenefitsAxis();
      }},
+    {"benefit axis with fractions",
+     "coastal-town.pathway",
+     "minMaxDialog",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::BenefitsScreen);
+         w.benefitsFrame()->setBenefitsAxis();
+     },
+     {{"<benefitsminvalue>0<", "<benefitsminvalue>0.5<"}}},
+    {"timeframe ending before it begins",
+     "coastal-town.pathway",
+     "beginTimeDialog",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         trigger(w, "setBeginYearAction");
+     },
+     {{"<EndYear>2100<", "<EndYear>2020<"}, {"<endyear>2100<", "<endyear>2020<"}}},
+    // Values are shown with the regional decimal comma, and read back as the same numbers.
+    {"scenario where the comma is the decimal point",
+     "coastal-town.pathway",
+     "addScenarioForm",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         emit w.scenarioFrame()->valuesView()->horizontalHeader()->sectionClicked(1);
+     },
+     {},
+     QLocale::German},
 };
+
+/// The example's file with its texts replaced, in `folder`; the example itself when none are.
+QString projectFile(const ProjectDialog& d, const QTemporaryDir& folder)
+{
+    const QString example =
+        QStringLiteral(VANTREL_EXAMPLES_DIR "/") + QString::fromLatin1(d.example);
+    if (d.replaced.empty())
+        return example;
+    QFile in(example);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = in.readAll();
+    for (const auto& [from, to] : d.replaced) {
+        if (!bytes.contains(from))
+            return {};
+        bytes.replace(from, to);
+    }
+    const QString path = folder.filePath(QString::fromLatin1(d.example));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
 
 } // namespace
 
@@ -92,6 +149,63 @@ class ScenariosTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { pinEnvironment(); }
+
+    void aRefusedNameOrRateKeepsTheDialogOpenWithWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("discount rate of a new scenario") << "coastal-town.pathway" << true << "Wet"
+                                                         << "-100"
+                                                         << "-100 %";
+        QTest::newRow("blank name of a time column's scenario")
+            << "river-delta-timebased.pathway" << false << "  "
+            << "4"
+            << "names its tipping-time column";
+    }
+    void aRefusedNameOrRateKeepsTheDialogOpenWithWhatWasTyped()
+    {
+        QFETCH(QString, example);
+        QFETCH(bool, add);
+        QFETCH(QString, name);
+        QFETCH(QString, rate);
+        QFETCH(QString, refusal);
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        window.setCostsAnalysisVisible(true);
+        QVERIFY(startWindow(window, QStringLiteral(VANTREL_EXAMPLES_DIR "/") + example));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        const std::string before = window.project()->toFileBytes();
+        bool stayedOpen = false;
+        QString nameKept;
+        QString rateKept;
+        dialogs.answerDialog(QStringLiteral("addScenarioForm"), [&](QDialog& d) {
+            auto* nameEdit = d.findChild<QLineEdit*>(QStringLiteral("scenarioNameEdit"));
+            auto* rateEdit = d.findChild<QAbstractSpinBox*>(QStringLiteral("discountRateEdit"));
+            nameEdit->setText(name);
+            rateEdit->findChild<QLineEdit*>()->setText(rate);
+            findButton(&d, QStringLiteral("OK"))->click();
+            stayedOpen = d.result() != QDialog::Accepted;
+            nameKept = nameEdit->text();
+            rateKept = rateEdit->findChild<QLineEdit*>()->text();
+            findButton(&d, QStringLiteral("Cancel"))->click();
+        });
+        if (add)
+            trigger(window, "addScenarioAction");
+        else
+            emit window.scenarioFrame()->valuesView()->horizontalHeader()->sectionClicked(2);
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(stayedOpen);
+        QCOMPARE(nameKept, name);
+        QCOMPARE(rateKept, rate);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().first().contains(refusal),
+                 qPrintable(dialogs.messages().first()));
+        QCOMPARE(window.session()->undoStack().count(), 0);
+        QCOMPARE(window.project()->toFileBytes(), before);
+    }
 
     void okOnADialogLeftAsItWasIsNoStep_data()
     {
@@ -103,16 +217,23 @@ private slots:
     {
         QFETCH(int, dialog);
         const ProjectDialog& d = ProjectDialogs[dialog];
+        const QLocale given;
+        QLocale::setDefault(QLocale(d.language));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(given); });
+        QTemporaryDir folder;
+        const QString file = projectFile(d, folder);
+        QVERIFY(!file.isEmpty());
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         window.setCostsAnalysisVisible(true);
-        QVERIFY(startWindow(window, QStringLiteral(VANTREL_EXAMPLES_DIR "/") +
-                                        QString::fromLatin1(d.example)));
+        QVERIFY(startWindow(window, file));
         const std::string before = window.project()->toFileBytes();
+        // Notes on what reading changed come first; the dialog adds none.
+        const qsizetype notes = dialogs.messages().size();
         dialogs.answerDialog(QString::fromLatin1(d.objectName), QStringLiteral("OK"));
         d.open(window);
         QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
-        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(" / ")));
+        QVERIFY2(dialogs.messages().size() == notes, qPrintable(dialogs.messages().join(" / ")));
         QCOMPARE(window.session()->undoStack().count(), 0);
         QVERIFY(!window.session()->isModified());
         QCOMPARE(window.project()->toFileBytes(), before);

@@ -45,12 +45,25 @@ void typeInto(QAbstractSpinBox* box, const QString& text)
     line->setText(text);
 }
 
+/// Types `text` into a table cell through the editor the view gives it, and confirms.
+void typeIntoCell(QTableView* view, const QModelIndex& cell, const QString& text)
+{
+    auto* delegate = view->itemDelegateForIndex(cell);
+    QWidget* editor = delegate->createEditor(view->viewport(), {}, cell);
+    delegate->setEditorData(editor, cell);
+    typeInto(static_cast<QAbstractSpinBox*>(editor), text);
+    delegate->setModelData(editor, view->model(), cell);
+    delete editor;
+}
+
 /// An editor of the program: types a text into it and confirms, then tells the number it
 /// stored, if any.
 struct Editor {
     const char* name;
     /// Types and confirms; returns the stored number, or nothing when nothing was stored.
     std::function<std::optional<double>(MainWindow&, FakeDialogs&, const QString&)> type;
+    /// Whether the value is kept with two decimals (the economic parameters): more are refused.
+    bool twoDecimals = false;
 };
 
 double initialCosts(const MainWindow& window, int position)
@@ -138,25 +151,22 @@ const Editor Editors[] = {
              return std::nullopt;
          return w.project()->scenarios().parameter(count,
                                                    ScenarioTable::Parameter::FactorInitialCosts);
-     }},
+     },
+     true},
     {"scenario parameters table",
      [](MainWindow& w, FakeDialogs&, const QString& text) -> std::optional<double> {
          w.setScreenMode(ScreenMode::ScenarioScreen);
          QTableView* view = w.scenarioFrame()->parametersView();
          const QModelIndex cell = view->model()->index(
              static_cast<int>(ScenarioTable::Parameter::FactorInitialCosts), 1);
-         auto* delegate = view->itemDelegateForIndex(cell);
-         QWidget* editor = delegate->createEditor(view->viewport(), {}, cell);
-         delegate->setEditorData(editor, cell);
-         typeInto(static_cast<QAbstractSpinBox*>(editor), text);
          const int steps = w.session()->undoStack().count();
-         delegate->setModelData(editor, view->model(), cell);
-         delete editor;
+         typeIntoCell(view, cell, text);
          w.setScreenMode(ScreenMode::FullScreenGraph);
          if (w.session()->undoStack().count() == steps)
              return std::nullopt;
          return w.project()->scenarios().parameter(0, ScenarioTable::Parameter::FactorInitialCosts);
-     }},
+     },
+     true},
     {"cost benefit data parameter",
      [](MainWindow& w, FakeDialogs&, const QString& text) -> std::optional<double> {
          w.setScreenMode(ScreenMode::CBDetailScreen);
@@ -169,13 +179,14 @@ const Editor Editors[] = {
          if (w.session()->undoStack().count() == steps)
              return std::nullopt;
          return w.project()->scenarios().parameter(0, ScenarioTable::Parameter::FactorInitialCosts);
-     }},
+     },
+     true},
     {"benefit table",
      [](MainWindow& w, FakeDialogs&, const QString& text) -> std::optional<double> {
          w.setScreenMode(ScreenMode::BenefitsScreen);
-         QAbstractItemModel* model = w.benefitsFrame()->valuesView()->model();
+         QTableView* view = w.benefitsFrame()->valuesView();
          const double before = w.project()->benefits().stepBenefit(1);
-         model->setData(model->index(1, 1), text, Qt::EditRole);
+         typeIntoCell(view, view->model()->index(1, 1), text);
          w.setScreenMode(ScreenMode::FullScreenGraph);
          const double after = w.project()->benefits().stepBenefit(1);
          return after != before ? std::optional(after) : std::nullopt;
@@ -197,11 +208,18 @@ struct Typed {
     const char* text;
     /// None: refused with a message naming the text.
     std::optional<double> stored;
+    /// Refused by an editor that keeps two decimals, whatever `stored` says.
+    bool moreThanTwoDecimals = false;
 };
 
 const Typed Texts[] = {
-    {"0.25", 0.25},        {"25,000", 25000},     {"1,234.56", 1234.56},
-    {"1,5", std::nullopt}, {"12x", std::nullopt},
+    {"0.25", 0.25},
+    {"25,000", 25000},
+    {"1,234.56", 1234.56},
+    {"1,5", std::nullopt},
+    {"12x", std::nullopt},
+    {"3.456", 3.456, true},
+    {"0.000001", 0.000001, true},
 };
 
 } // namespace
@@ -226,6 +244,8 @@ private slots:
         QFETCH(int, editor);
         QFETCH(int, typed);
         const Typed& t = Texts[typed];
+        const std::optional<double> expected =
+            t.moreThanTwoDecimals && Editors[editor].twoDecimals ? std::nullopt : t.stored;
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         window.setCostsAnalysisVisible(true);
@@ -233,9 +253,9 @@ private slots:
         const std::string before = window.project()->toFileBytes();
         const auto stored = Editors[editor].type(window, dialogs, QString::fromUtf8(t.text));
         QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
-        if (t.stored) {
+        if (expected) {
             QVERIFY2(stored, qPrintable(dialogs.messages().join(" / ")));
-            QCOMPARE(*stored, *t.stored);
+            QCOMPARE(*stored, *expected);
             return;
         }
         QVERIFY(!stored);

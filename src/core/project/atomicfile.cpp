@@ -3,6 +3,8 @@
 
 #include "xml/xmldocument.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -123,9 +125,22 @@ bool folderRefusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-/// Temporary files of these writes are named after this, with six more characters.
+/// Temporary files of these writes are named by this prefix, six random characters and this
+/// suffix: a name no one gives a file of their own, so that cleaning a folder takes only ours.
 constexpr const char TempPrefix[] = ".vantrel-";
-constexpr std::size_t TempNameLength = sizeof TempPrefix - 1 + 6;
+constexpr const char TempSuffix[] = ".partial";
+constexpr std::size_t TempNameLength = sizeof TempPrefix - 1 + 6 + sizeof TempSuffix - 1;
+
+bool isTemporaryName(const std::string& name)
+{
+    if (name.size() != TempNameLength || name.compare(0, sizeof TempPrefix - 1, TempPrefix) != 0 ||
+        name.compare(name.size() - (sizeof TempSuffix - 1), std::string::npos, TempSuffix) != 0)
+        return false;
+    // The characters mkstemp chooses from.
+    return std::all_of(name.begin() + sizeof TempPrefix - 1,
+                       name.begin() + sizeof TempPrefix - 1 + 6,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 /// A temporary file younger than this may belong to a write that has not locked it yet.
 constexpr std::time_t LeftoverAge = 60;
 
@@ -182,10 +197,10 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
 
     // A short fixed name, so a file whose name is already as long as allowed can be saved.
     const std::string folder = folderOf(target);
-    std::string pattern = (folder == "/" ? "" : folder) + "/" + TempPrefix + "XXXXXX";
+    std::string pattern = (folder == "/" ? "" : folder) + "/" + TempPrefix + "XXXXXX" + TempSuffix;
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    const int tempFd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int tempFd = ::mkostemps(temp.data(), sizeof TempSuffix - 1, O_CLOEXEC);
     if (tempFd < 0) {
         const int error = errno;
         // A shared folder may take no new files while its files stay writable.
@@ -248,8 +263,7 @@ int removeLeftoverTemporaryFiles(const std::string& folder)
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() != TempNameLength ||
-            name.compare(0, sizeof TempPrefix - 1, TempPrefix) != 0)
+        if (!isTemporaryName(name))
             continue;
         const std::string path = (folder.empty() ? "." : folder) + "/" + name;
         struct stat info {};

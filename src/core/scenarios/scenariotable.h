@@ -48,6 +48,8 @@ public:
         FactorRecurrentCosts
     };
     static constexpr int ParameterCount = 5;
+    /// The economic parameters are kept with this many decimals.
+    static constexpr int ParameterDecimals = 2;
     using Parameters = std::array<double, ParameterCount>;
 
     struct Cell {
@@ -186,6 +188,12 @@ public:
         std::string message;
     };
     std::optional<ValueListProblem> valueListProblem(const ScenarioValueList& values) const;
+    /// What is wrong with a scenario's name or parameters, and where: the parameter at fault, or
+    /// none for the name.
+    struct SettingsProblem {
+        std::string message;
+        std::optional<Parameter> parameter;
+    };
     /// Whether applying the dialog to a scenario would leave it as it is: the same name, colour
     /// and parameters (as kept, with two decimals) and the same entered values.
     bool editChangesNothing(int index, const ScenarioSettings& settings,

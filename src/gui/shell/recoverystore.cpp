@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace vantrel {
 
@@ -243,10 +244,14 @@ std::unique_ptr<QLockFile> RecoveryStore::lock(const RecoveryEntry& entry) const
 std::shared_ptr<RecoverySlot> RecoveryStore::claim(const QByteArray& projectFile,
                                                    const FileStamp& began) const
 {
-    // Recovered work holds the whole project: only its owner may read the folder.
+    // Recovered work holds the whole project: only its owner may read the folder. Rights the
+    // owner took away are not given back: a folder made read-only stays so, and is reported.
     if (!QDir().mkpath(m_folder))
         throw FileError("Cannot create folder \"" + bytesOf(m_folder) + "\".");
-    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) == 0 && (info.st_mode & 077) != 0)
+        ::chmod(folder.constData(), info.st_mode & 0700);
     if (!QFileInfo(m_folder).isWritable())
         throw FileError("Cannot write in the folder \"" + bytesOf(m_folder) +
                         "\". Permission denied.");

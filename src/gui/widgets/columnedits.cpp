@@ -48,7 +48,10 @@ void editScenario(PageContext& context, QWidget* parent, int scenario, bool with
         table.settings(scenario), table.valueList(scenario), table.beginYear(),
         withValues && table.year0ValueEditable(false), withValues && conditionBased,
         !withValues || context.costsAnalysisVisible(),
-        [&table](const ScenarioValueList& values) { return table.valueListProblem(values); });
+        [&table](const ScenarioValueList& values) { return table.valueListProblem(values); },
+        [&project, scenario](const ScenarioTable::ScenarioSettings& settings) {
+            return EditScenarioCommand::settingsProblem(project, scenario, settings);
+        });
     if (context.dialogs().exec(form) != QDialog::Accepted)
         return;
     EditSession& session = context.session();

@@ -50,6 +50,12 @@ QString outOfRange(const QString& text, const QString& minimum, const QString& m
     return QStringLiteral("'%1' is outside the range %2 to %3.").arg(text, minimum, maximum);
 }
 
+/// Whether `value` holds more decimals than `decimals`: a spin box would round it.
+bool hasMoreDecimals(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).toDouble() != value;
+}
+
 } // namespace
 
 NumberSeparators numberSeparators(const QLocale& locale)
@@ -82,9 +88,15 @@ NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
     // Enough decimals to hold any value a table shows or a file keeps, shown without the
     // trailing zeros (textFromValue); a step keeps them.
-    setDecimals(10);
+    setDecimals(MostDecimals);
     setGroupSeparatorShown(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+}
+
+void NumberSpinBox::setSoftMinimum(double lowest, const QString& message)
+{
+    m_softMinimum = lowest;
+    m_belowSoftMinimum = message;
 }
 
 QString NumberSpinBox::refusal() const
@@ -93,10 +105,14 @@ QString NumberSpinBox::refusal() const
     const TypedNumber typed = typedNumber(text, locale());
     if (!typed.value)
         return QString::fromStdString(typed.refusal);
-    if (*typed.value < minimum() && !m_belowMinimum.isEmpty())
-        return m_belowMinimum.arg(text, textFromValue(minimum()));
+    if (m_softMinimum && *typed.value < *m_softMinimum)
+        return m_belowSoftMinimum.arg(text, textFromValue(*m_softMinimum));
     if (*typed.value < minimum() || *typed.value > maximum())
         return outOfRange(text, textFromValue(minimum()), textFromValue(maximum()));
+    if (hasMoreDecimals(*typed.value, decimals()))
+        return QStringLiteral("'%1' has more decimals than this value keeps: at most %2.")
+            .arg(text)
+            .arg(decimals());
     return {};
 }
 
@@ -105,7 +121,8 @@ QValidator::State NumberSpinBox::validate(QString& text, int& position) const
     Q_UNUSED(position);
     const QString bare = bareText(*this, text, prefix(), suffix());
     const TypedNumber typed = typedNumber(bare, locale());
-    if (typed.value && *typed.value >= minimum() && *typed.value <= maximum())
+    if (typed.value && *typed.value >= minimum() && *typed.value <= maximum() &&
+        !hasMoreDecimals(*typed.value, decimals()))
         return QValidator::Acceptable;
     return couldBecomeNumber(bare, locale()) ? QValidator::Intermediate : QValidator::Invalid;
 }
@@ -249,6 +266,7 @@ QWidget* NumberEditorDelegate::createEditor(QWidget* parent, const QStyleOptionV
 {
     auto* spin = new NumberSpinBox(parent);
     spin->setObjectName(QStringLiteral("parameterEditor"));
+    spin->setDecimals(m_decimals);
     spin->setSingleStep(m_step);
     spin->setRange(m_minimum, m_maximum);
     spin->setAlignment(Qt::AlignRight);

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace vantrel {
 
@@ -27,13 +28,17 @@ QString numberText(double value, const QLocale& locale = QLocale());
 class NumberSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
+    /// The decimals a box keeps unless told fewer (setDecimals): more than any table shows.
+    static constexpr int MostDecimals = 15;
+
     explicit NumberSpinBox(QWidget* parent = nullptr);
 
-    /// The refusal of the text in the box now; empty when it is a number in range.
+    /// The refusal of the text in the box now; empty when it is a number in range with no more
+    /// decimals than the box keeps (a value is never rounded without a word).
     QString refusal() const;
-    /// What a number below the minimum is told: %1 the text, %2 the minimum. The range's own
-    /// message when empty.
-    void setBelowMinimumMessage(const QString& message) { m_belowMinimum = message; }
+    /// A lower limit the box never clamps to: a value below `lowest` stays as typed and is
+    /// refused with `message` (%1 the text, %2 the limit).
+    void setSoftMinimum(double lowest, const QString& message);
 
     QValidator::State validate(QString& text, int& position) const override;
     double valueFromText(const QString& text) const override;
@@ -52,7 +57,8 @@ private:
     /// Whether the text in the box is refused; says so through `refused`.
     bool refuseTyped();
 
-    QString m_belowMinimum;
+    std::optional<double> m_softMinimum;
+    QString m_belowSoftMinimum;
 };
 
 /// The same for whole numbers: "12,000" where "," groups thousands is twelve thousand, "12,5" is
@@ -93,12 +99,15 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    /// The decimals the values edited keep; more typed are refused.
+    void setKeptDecimals(int decimals) { m_decimals = decimals; }
 
 private:
     DialogProvider& m_dialogs;
     double m_minimum;
     double m_maximum;
     double m_step;
+    int m_decimals = NumberSpinBox::MostDecimals;
 };
 
 /// Shows the refusal of the first spin box among `boxes` whose text is not a number in range,

@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace vantrel {
 
@@ -194,6 +195,7 @@ AddScenarioForm::AddScenarioForm(DialogProvider& dialogs, QWidget* parent)
     for (std::size_t i = 0; i < m_parameters.size(); ++i) {
         auto* field = new NumberSpinBox;
         field->setObjectName(QString::fromLatin1(names[i]));
+        field->setDecimals(ScenarioTable::ParameterDecimals);
         field->setSingleStep(0.1);
         field->setRange(-ParameterLimit, ParameterLimit);
         field->setAlignment(Qt::AlignRight);
@@ -232,9 +234,11 @@ void AddScenarioForm::showColor()
 
 void AddScenarioForm::setUp(const ScenarioTable::ScenarioSettings& settings,
                             const ScenarioValueList& values, int beginYear, bool year0Editable,
-                            bool valuesVisible, bool costsAnalysisVisible, ListCheck check)
+                            bool valuesVisible, bool costsAnalysisVisible, ListCheck check,
+                            SettingsCheck settingsCheck)
 {
     m_check = std::move(check);
+    m_settingsCheck = std::move(settingsCheck);
     m_name->setText(toQString(settings.name));
     m_color = settings.color;
     showColor();
@@ -245,12 +249,18 @@ void AddScenarioForm::setUp(const ScenarioTable::ScenarioSettings& settings,
 
     // The begin-year row is the grid's first row whatever the list holds; a list that does not
     // start at the begin year leaves its value blank and follows below it.
+    // Values come as the table keeps them and are shown as the user types them, with the
+    // regional decimal separator: a dialog confirmed as it was reads back the same numbers.
+    const auto shown = [](const std::string& text) {
+        const double v = fileTextToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
+        return std::isnan(v) ? toQString(text) : numberText(v);
+    };
     auto rest = values.begin();
     QString year0Value;
     if (rest != values.end()) {
         bool ok = false;
         if (toQString(rest->year).trimmed().toInt(&ok) == beginYear && ok) {
-            year0Value = toQString(rest->value);
+            year0Value = shown(rest->value);
             ++rest;
         }
     }
@@ -273,7 +283,7 @@ void AddScenarioForm::setUp(const ScenarioTable::ScenarioSettings& settings,
         }
         for (int row = 1; rest != values.end(); ++rest, ++row) {
             gridItem(*m_grid, row, 0)->setText(toQString(rest->year));
-            gridItem(*m_grid, row, 1)->setText(toQString(rest->value));
+            gridItem(*m_grid, row, 1)->setText(shown(rest->value));
         }
     }
     m_grid->setCurrentCell(year0Editable ? 0 : 1, 1);
@@ -342,6 +352,17 @@ void AddScenarioForm::accept()
     const QList<QAbstractSpinBox*> numbers(m_parameters.begin(), m_parameters.end());
     if (!typedNumbersAccepted(this, numbers, m_dialogs))
         return;
+    // A refusal keeps the dialog open on the field at fault, with everything typed.
+    if (m_settingsCheck)
+        if (const auto wrong = m_settingsCheck(settings())) {
+            m_dialogs.message(this, MessageKind::Warning, toQString(wrong->message));
+            QWidget* field = wrong->parameter
+                                 ? static_cast<QWidget*>(
+                                       m_parameters[static_cast<std::size_t>(*wrong->parameter)])
+                                 : static_cast<QWidget*>(m_name);
+            field->setFocus();
+            return;
+        }
     auto problem = typingProblem();
     if (!problem && m_check)
         problem = m_check(valueList());

@@ -53,6 +53,9 @@ public:
     /// The table's judgement of a value list: the bad row and why, or nothing.
     using ListCheck =
         std::function<std::optional<ScenarioTable::ValueListProblem>(const ScenarioValueList&)>;
+    /// The step's judgement of the name and parameters: what is wrong and where, or nothing.
+    using SettingsCheck = std::function<std::optional<ScenarioTable::SettingsProblem>(
+        const ScenarioTable::ScenarioSettings&)>;
 
     explicit AddScenarioForm(DialogProvider& dialogs, QWidget* parent = nullptr);
 
@@ -61,7 +64,7 @@ public:
     /// `year0Editable`. `check` judges the list on OK.
     void setUp(const ScenarioTable::ScenarioSettings& settings, const ScenarioValueList& values,
                int beginYear, bool year0Editable, bool valuesVisible, bool costsAnalysisVisible,
-               ListCheck check = {});
+               ListCheck check = {}, SettingsCheck settingsCheck = {});
     /// Name, colour (none while the user chose none) and parameters.
     ScenarioTable::ScenarioSettings settings() const;
     /// Every row of the grid, blank ones included, starting with the begin-year row; numbers
@@ -82,6 +85,7 @@ private:
     DialogProvider& m_dialogs;
     Color m_color = colors::Black;
     ListCheck m_check;
+    SettingsCheck m_settingsCheck;
     QLineEdit* m_name = nullptr;
     QPushButton* m_colorButton = nullptr;
     QGroupBox* m_valuesGroup = nullptr;

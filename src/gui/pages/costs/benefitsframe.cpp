@@ -112,8 +112,6 @@ public:
             return false;
         }
         const double parsed = *typed.value;
-        if (twoDecimals(parsed) == twoDecimals(curve().stepBenefit(index.row())))
-            return true; // an editor left as it started writes nothing
         EditSession& session = m_context.session();
         pushOrShow(session, &m_context.dialogs(), m_parent,
                    SetBenefitCurveCommand::createStep(session, index.row(), parsed));
@@ -136,10 +134,12 @@ MinMaxDialog::MinMaxDialog(DialogProvider& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("minMaxDialog"));
     setWindowTitle(QStringLiteral("Benefits Axis Settings"));
     auto* layout = new QFormLayout(this);
+    // The bounds are kept as the file has them, fractions included: a dialog confirmed as it
+    // was changes nothing.
     const auto edit = [](const char* name) {
-        auto* spin = new WholeNumberSpinBox;
+        auto* spin = new NumberSpinBox;
         spin->setObjectName(QString::fromLatin1(name));
-        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        spin->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
         return spin;
     };
     m_min = edit("minValueEdit");
@@ -149,8 +149,8 @@ MinMaxDialog::MinMaxDialog(DialogProvider& dialogs, QWidget* parent)
     QDialogButtonBox* buttons = okCancelButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     layout->addRow(buttons);
-    connect(m_min, &QSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
-    connect(m_max, &QSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
+    connect(m_min, &QDoubleSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
+    connect(m_max, &QDoubleSpinBox::valueChanged, this, &MinMaxDialog::okActionUpdate);
     okActionUpdate();
 }
 
@@ -160,19 +160,19 @@ void MinMaxDialog::accept()
         QDialog::accept();
 }
 
-int MinMaxDialog::minValue() const
+double MinMaxDialog::minValue() const
 {
     return m_min->value();
 }
-int MinMaxDialog::maxValue() const
+double MinMaxDialog::maxValue() const
 {
     return m_max->value();
 }
-void MinMaxDialog::setMinValue(int value)
+void MinMaxDialog::setMinValue(double value)
 {
     m_min->setValue(value);
 }
-void MinMaxDialog::setMaxValue(int value)
+void MinMaxDialog::setMaxValue(double value)
 {
     m_max->setValue(value);
 }
@@ -282,6 +282,10 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
     m_values = new QTableView;
     m_values->setObjectName(QStringLiteral("benefitValuesGrid"));
     m_values->setModel(m_model);
+    // A benefit is edited by the program's one rule for typed numbers, shown in full.
+    m_values->setItemDelegateForColumn(
+        1, new NumberEditorDelegate(context.dialogs(), -std::numeric_limits<double>::max(),
+                                    std::numeric_limits<double>::max(), 1.0, m_values));
     m_values->verticalHeader()->hide();
     m_values->horizontalHeader()->setDefaultSectionSize(ValueColumnWidth);
     valuesLayout->addWidget(m_values, 1);
@@ -377,10 +381,8 @@ void BenefitsFrame::stepsChanged(int steps)
 void BenefitsFrame::setBenefitsAxis()
 {
     const BenefitCurve& curve = context().project().benefits();
-    m_minMaxDialog->setMinValue(static_cast<int>(
-        std::lround(std::clamp(curve.benefitsMinValue(), -2147483648.0, 2147483647.0))));
-    m_minMaxDialog->setMaxValue(static_cast<int>(
-        std::lround(std::clamp(curve.benefitsMaxValue(), -2147483648.0, 2147483647.0))));
+    m_minMaxDialog->setMinValue(curve.benefitsMinValue());
+    m_minMaxDialog->setMaxValue(curve.benefitsMaxValue());
     if (context().dialogs().exec(*m_minMaxDialog) != QDialog::Accepted)
         return;
     EditSession& session = context().session();

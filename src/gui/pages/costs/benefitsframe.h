@@ -18,6 +18,7 @@ namespace vantrel {
 
 class BenefitValuesModel;
 class DialogProvider;
+class NumberSpinBox;
 class WholeNumberSpinBox;
 
 /// "Benefits Axis Settings": the minimum and maximum of the benefits axis, whole numbers; OK
@@ -26,10 +27,10 @@ class MinMaxDialog : public QDialog {
     Q_OBJECT
 public:
     explicit MinMaxDialog(DialogProvider& dialogs, QWidget* parent = nullptr);
-    int minValue() const;
-    int maxValue() const;
-    void setMinValue(int value);
-    void setMaxValue(int value);
+    double minValue() const;
+    double maxValue() const;
+    void setMinValue(double value);
+    void setMaxValue(double value);
     QPushButton* okButton() const { return m_ok; }
 
     /// Refuses a text that is not a whole number with a message; the dialog stays open.
@@ -39,8 +40,8 @@ private:
     void okActionUpdate();
 
     DialogProvider& m_dialogs;
-    WholeNumberSpinBox* m_min = nullptr;
-    WholeNumberSpinBox* m_max = nullptr;
+    NumberSpinBox* m_min = nullptr;
+    NumberSpinBox* m_max = nullptr;
     QPushButton* m_ok = nullptr;
 };
 

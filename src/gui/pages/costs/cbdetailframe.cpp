@@ -215,6 +215,7 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
         auto* editor = new NumberSpinBox;
         editor->setObjectName(QString::fromLatin1(names[i]));
         // The stored value with all its decimals; a tenth per step keeps them.
+        editor->setDecimals(ScenarioTable::ParameterDecimals);
         editor->setSingleStep(0.1);
         editor->setRange(-ParameterLimit, ParameterLimit);
         editor->setAlignment(Qt::AlignRight);

@@ -416,8 +416,10 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_headerView = new QTableView;
     m_headerView->setObjectName(QStringLiteral("costGridHeader"));
     m_headerView->setModel(m_headerModel);
-    m_headerView->setItemDelegate(
-        new NumberEditorDelegate(context.dialogs(), -1e9, 1e9, 0.1, m_headerView));
+    auto* parameterEditor =
+        new NumberEditorDelegate(context.dialogs(), -1e9, 1e9, 0.1, m_headerView);
+    parameterEditor->setKeptDecimals(ScenarioTable::ParameterDecimals);
+    m_headerView->setItemDelegate(parameterEditor);
     m_headerView->verticalHeader()->hide();
     m_headerView->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_headerView->horizontalHeader()->setSectionsClickable(true);

@@ -91,13 +91,8 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     m_colorButton->setObjectName(QStringLiteral("colorButton"));
     m_colorButton->setAutoDefault(false);
     m_colorButton->setToolTip(QStringLiteral("Choose the colour"));
-    m_tippingPoint =
-        numberField("tippingPointValueEdit", 0, addelement::TippingPointField::MaxValue);
-    // An action tips after what it follows: a value below the predecessor's is refused, never
-    // raised to it unasked.
-    m_tippingPoint->setBelowMinimumMessage(
-        QStringLiteral("The tipping point %1 lies below that of the predecessor, %2: an action "
-                       "tips no earlier than the one it follows."));
+    m_tippingPoint = numberField("tippingPointValueEdit", -addelement::TippingPointField::MaxValue,
+                                 addelement::TippingPointField::MaxValue);
     m_initialCosts = numberField("initialCostsEdit", -CostLimit, CostLimit);
     m_recurrentCosts = numberField("recurrentCostsEdit", -CostLimit, CostLimit);
     m_transferCosts = numberField("transferCostEdit", -CostLimit, CostLimit);
@@ -135,6 +130,25 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     });
     connect(m_predecessor, &QComboBox::currentIndexChanged, this,
             &AddActionForm::predecessorChosen);
+    connect(m_tippingPoint, &QDoubleSpinBox::textChanged, this, [this] {
+        if (!m_proposing)
+            m_tippingPointTyped = true;
+    });
+}
+
+void AddActionForm::proposeTippingPoint(const addelement::TippingPointField& field)
+{
+    // An action tips after what it follows: a value below the predecessor's is refused, never
+    // raised to it unasked. The box keeps whatever is typed.
+    m_tippingPoint->setSoftMinimum(
+        field.lowerBound,
+        QStringLiteral("The tipping point %1 lies below that of the predecessor, %2: an action "
+                       "tips no earlier than the one it follows."));
+    m_proposing = true;
+    m_tippingPoint->setMaximum(field.upperBound);
+    if (!m_tippingPointTyped)
+        m_tippingPoint->setValue(field.value);
+    m_proposing = false;
 }
 
 void AddActionForm::showColor()
@@ -162,24 +176,22 @@ void AddActionForm::setUp(const ElementsList& list, const QString& caption, Colo
         m_predecessor->setCurrentIndex(
             m_predecessor->itemOf(addelement::initialPredecessorIndex(list)));
     }
-    const auto field = addelement::tippingPointFieldOnShow(
-        m_predecessor->elementAt(m_predecessor->currentIndex()));
-    m_tippingPoint->setRange(field.lowerBound, field.upperBound);
-    m_tippingPoint->setValue(field.value);
+    m_tippingPointTyped = false;
+    proposeTippingPoint(addelement::tippingPointFieldOnShow(
+        m_predecessor->elementAt(m_predecessor->currentIndex())));
     m_caption->setFocus();
     m_caption->selectAll();
 }
 
 void AddActionForm::predecessorChosen()
 {
+    // The dialog's own proposal follows the predecessor as the rule says; a value the user
+    // typed stays, and OK says when it lies below the new predecessor's.
     addelement::TippingPointField field;
     field.value = m_tippingPoint->value();
-    field.lowerBound = m_tippingPoint->minimum();
     field.upperBound = m_tippingPoint->maximum();
-    field = addelement::tippingPointFieldForPredecessor(
-        field, m_predecessor->elementAt(m_predecessor->currentIndex()));
-    m_tippingPoint->setRange(field.lowerBound, field.upperBound);
-    m_tippingPoint->setValue(field.value);
+    proposeTippingPoint(addelement::tippingPointFieldForPredecessor(
+        field, m_predecessor->elementAt(m_predecessor->currentIndex())));
 }
 
 void AddActionForm::accept()

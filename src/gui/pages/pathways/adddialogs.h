@@ -53,6 +53,8 @@ public:
 
 private:
     void predecessorChosen();
+    /// Bounds the tipping point by `field` and shows its value, unless the user typed one.
+    void proposeTippingPoint(const addelement::TippingPointField& field);
     void showColor();
 
     DialogProvider& m_dialogs;
@@ -61,6 +63,9 @@ private:
     QLineEdit* m_caption = nullptr;
     QPushButton* m_colorButton = nullptr;
     NumberSpinBox* m_tippingPoint = nullptr;
+    /// Whether the tipping point shown is one the user typed rather than the dialog's proposal.
+    bool m_tippingPointTyped = false;
+    bool m_proposing = false;
     NumberSpinBox* m_initialCosts = nullptr;
     NumberSpinBox* m_recurrentCosts = nullptr;
     NumberSpinBox* m_transferCosts = nullptr;

@@ -150,21 +150,6 @@ SettingsForm::SettingsForm(DialogProvider& dialogs, QWidget* parent)
     setXAxisDecimalPlaces(0);
 }
 
-namespace {
-
-/// Decimals that show a bound as it is: those of its shortest text, at least two.
-int decimalsFor(double value)
-{
-    const std::string text = shortestDoubleText(value);
-    if (text.find_first_of("eE") != std::string::npos)
-        return 15;
-    const auto point = text.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-    return std::clamp(decimals, 2, 15);
-}
-
-} // namespace
-
 void SettingsForm::setSettings(const MapSettings& settings)
 {
     m_given = settings;
@@ -178,8 +163,6 @@ void SettingsForm::setSettings(const MapSettings& settings)
     setFontSize(settings.fontSize);
     setOvershoot(settings.overshoot);
     setYOffset(settings.yOffset);
-    m_minValue->setDecimals(decimalsFor(settings.minTippingPointValue));
-    m_maxValue->setDecimals(decimalsFor(settings.maxTippingPointValue));
     setMinTippingPoint(settings.minTippingPointValue);
     setMaxTippingPoint(settings.maxTippingPointValue);
     setXAxisCaption(QString::fromStdString(settings.xAxisTitle));

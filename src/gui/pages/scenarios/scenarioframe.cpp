@@ -245,8 +245,10 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
     // A rate the analysis cannot use (a discount rate of -100 % or below) is refused by the
     // step itself, with its reason.
-    m_parameters->setItemDelegate(
-        new NumberEditorDelegate(context.dialogs(), -1e6, 1e6, 0.1, m_parameters));
+    auto* parameterEditor =
+        new NumberEditorDelegate(context.dialogs(), -1e6, 1e6, 0.1, m_parameters);
+    parameterEditor->setKeptDecimals(ScenarioTable::ParameterDecimals);
+    m_parameters->setItemDelegate(parameterEditor);
     m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
     m_parameters->setVisible(context.costsAnalysisVisible());
     connect(&context, &PageContext::costsAnalysisVisibleChanged, m_parameters,
@@ -315,10 +317,16 @@ void ScenarioFrame::setBeginYear()
     DialogProvider& dialogs = context().dialogs();
     m_beginTimeDialog->setBeginYearEndYear(project.beginYear(), project.endYear());
     m_beginTimeDialog->setAllowBeginYearEdit(project.canSetBeginYear());
+    // What the dialog shows may differ from the file (an end year at or before the begin year
+    // shows one step): confirmed as shown, it changes nothing.
+    const std::int32_t shownBegin = m_beginTimeDialog->beginYear();
+    const std::int32_t shownEnd = m_beginTimeDialog->endYear();
     if (dialogs.exec(*m_beginTimeDialog) != QDialog::Accepted)
         return;
     const std::int32_t begin = m_beginTimeDialog->beginYear();
     const std::int32_t end = m_beginTimeDialog->endYear();
+    if (begin == shownBegin && end == shownEnd)
+        return;
     const auto lost = project.valuesLostByTimeframe(begin, end);
     if (!lost.empty() &&
         dialogs.question(this,
@@ -358,10 +366,13 @@ void ScenarioFrame::addScenario()
     settings.color = colors::Black;
     AddScenarioForm& form = context().scenarioForm();
     form.setWindowTitle(QStringLiteral("Add Scenario"));
-    form.setUp(settings, table.newValueList(), table.beginYear(), table.year0ValueEditable(true),
-               true, context().costsAnalysisVisible(), [&table](const ScenarioValueList& values) {
-                   return table.valueListProblem(values);
-               });
+    form.setUp(
+        settings, table.newValueList(), table.beginYear(), table.year0ValueEditable(true), true,
+        context().costsAnalysisVisible(),
+        [&table](const ScenarioValueList& values) { return table.valueListProblem(values); },
+        [&project](const ScenarioTable::ScenarioSettings& chosen) {
+            return AddScenarioCommand::settingsProblem(project, chosen);
+        });
     if (dialogs.exec(form) != QDialog::Accepted)
         return;
     pushOrShow(session, &dialogs, this,
