@@ -170,7 +170,9 @@ EditScenarioCommand::settingsProblem(const Project& project, int scenario,
                                      const ScenarioTable::ScenarioSettings& settings)
 {
     const ElementsList& list = project.elements();
+    // Only a new name is judged: a blank one read from a file stays when the dialog keeps it.
     if (list.pathwayType() == PathwayType::TimeBased && scenario < list.tippingTimeValuesCount() &&
+        settings.name != project.scenarios().scenarioName(scenario) &&
         settings.name.find_first_not_of(" \t") == std::string::npos)
         return ScenarioTable::SettingsProblem{
             "A scenario of a time-based project names its tipping-time column and needs a name.",

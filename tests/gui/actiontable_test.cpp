@@ -2,6 +2,8 @@
 // The action table in the main window: its model, editing in place, adding, deleting and moving
 // elements through the window's commands, the screens that show it, and its copy and export.
 #include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
 #include "guitest.h"
 #include "map/palette.h"
 #include "model/elementedits.h"
@@ -347,7 +349,7 @@ private slots:
             auto* predecessor =
                 dialog.findChild<ElementComboBox*>(QStringLiteral("predecessorComboBox"));
             typed->selectAll();
-            typed->setText(QStringLiteral("0.3"));
+            QTest::keyClicks(typed, QStringLiteral("0.3"));
             // "Raise dikes 0.5 m" tips at 0.5: the typed 0.3 stays and OK refuses it.
             predecessor->setCurrentIndex(predecessor->itemOf(2));
             shownAfterChoosing = typed->text();
@@ -368,6 +370,33 @@ private slots:
         QVERIFY(added);
         QCOMPARE(added->tippingPointValue(), 0.3);
         QCOMPARE(added->predecessorId(), elements().elements(1).id());
+    }
+
+    void aProposalWithMoreDecimalsThanShownIsTakenExactly()
+    {
+        // A predecessor's tipping point with more decimals than the box shows: proposed as it is,
+        // the rounded text in the box must neither be refused nor stored.
+        startCoastal();
+        const Element& predecessor = elements().elements(1);
+        const double exact = 0.1234567890123454321;
+        const std::vector<FieldEdit> edits{FieldEdit{{ElementField::TippingPointValue, -1}, exact}};
+        session().push(SetElementFieldsCommand::create(session(), idOf(predecessor), edits,
+                                                       editText(predecessor, edits)));
+        m_dialogs->answerDialog(QStringLiteral("addActionChoiceForm"),
+                                QStringLiteral("Add action"));
+        m_dialogs->answerDialog(QStringLiteral("addActionForm"), [&](QDialog& dialog) {
+            auto* list = dialog.findChild<ElementComboBox*>(QStringLiteral("predecessorComboBox"));
+            list->setCurrentIndex(list->itemOf(1));
+            findButton(&dialog, QStringLiteral("OK"))->click();
+        });
+        trigger("addAction");
+        QVERIFY2(m_dialogs->messages().isEmpty(), qPrintable(m_dialogs->messages().join('\n')));
+        const Element* added = selected(*m_window);
+        QVERIFY(added);
+        QCOMPARE(added->predecessorId(), predecessor.id());
+        // Exactly: a fuzzy comparison would pass the rounding.
+        QVERIFY2(added->tippingPointValue() == exact,
+                 qPrintable(QString::number(added->tippingPointValue(), 'g', 17)));
     }
 
     void addingAPathwayIsOneStep()

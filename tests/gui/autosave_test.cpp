@@ -350,6 +350,8 @@ private slots:
         QDir().mkpath(RecoveryStore::defaultFolder());
         const QString killed = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ab12Cd.partial");
         const QString held = leftover(RecoveryStore::defaultFolder(), ".vantrel-Ef34Gh.partial");
+        // Named as earlier versions named them: gone from the program's own folder only.
+        const QString earlier = leftover(RecoveryStore::defaultFolder(), ".vantrel-Mn78Op");
         // Files of the user's own, however alike, stay.
         const QString other = leftover(RecoveryStore::defaultFolder(), ".vantrel-notours.partial");
         const QString backup = leftover(m_dir->path(), ".vantrel-backup");
@@ -361,6 +363,7 @@ private slots:
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         QVERIFY(!QFile::exists(killed));
+        QVERIFY(!QFile::exists(earlier));
         QVERIFY(QFile::exists(held));
         QVERIFY(QFile::exists(other));
         QVERIFY(QFile::exists(beside));

@@ -100,6 +100,30 @@ const ProjectDialog ProjectDialogs[] = {
          w.benefitsFrame()->setBenefitsAxis();
      },
      {{"<benefitsminvalue>0<", "<benefitsminvalue>0.5<"}}},
+    // Values with more decimals than an editor shows are kept, not replaced by their rounding.
+    {"benefit axis with more decimals than shown",
+     "coastal-town.pathway",
+     "minMaxDialog",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::BenefitsScreen);
+         w.benefitsFrame()->setBenefitsAxis();
+     },
+     {{"<benefitsminvalue>0<", "<benefitsminvalue>0.12345678901234567<"}}},
+    {"map settings with more decimals than shown",
+     "coastal-town.pathway",
+     "settingsForm",
+     [](MainWindow& w) { trigger(w, "settingsAction"); },
+     {{"<mintippingpoint>0<", "<mintippingpoint>0.0123456789012345678<"}}},
+    // A blank name read from a file is the file's; only a name the user blanks is refused.
+    {"time column's scenario with a blank name from its file",
+     "river-delta-timebased.pathway",
+     "addScenarioForm",
+     [](MainWindow& w) {
+         w.setScreenMode(ScreenMode::ScenarioScreen);
+         emit w.scenarioFrame()->valuesView()->horizontalHeader()->sectionClicked(2);
+     },
+     {{"<caption>Extreme climate<", "<caption><"},
+      {"<TippingTimeCaption1>Extreme climate<", "<TippingTimeCaption1><"}}},
     {"timeframe ending before it begins",
      "coastal-town.pathway",
      "beginTimeDialog",

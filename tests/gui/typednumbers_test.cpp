@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -210,6 +212,8 @@ struct Typed {
     std::optional<double> stored;
     /// Refused by an editor that keeps two decimals, whatever `stored` says.
     bool moreThanTwoDecimals = false;
+    /// Typed where this language's separators hold.
+    QLocale::Language language = QLocale::C;
 };
 
 const Typed Texts[] = {
@@ -220,6 +224,12 @@ const Typed Texts[] = {
     {"12x", std::nullopt},
     {"3.456", 3.456, true},
     {"0.000001", 0.000001, true},
+    // Where the comma is the decimal point and the point groups thousands.
+    {"0,25", 0.25, false, QLocale::German},
+    // A point followed by three digits could be an English decimal point: asked, never guessed.
+    {"25.000", std::nullopt, false, QLocale::German},
+    {"1.234,56", 1234.56, false, QLocale::German},
+    {"3,456", 3.456, true, QLocale::German},
 };
 
 } // namespace
@@ -246,6 +256,9 @@ private slots:
         const Typed& t = Texts[typed];
         const std::optional<double> expected =
             t.moreThanTwoDecimals && Editors[editor].twoDecimals ? std::nullopt : t.stored;
+        const QLocale given;
+        QLocale::setDefault(QLocale(t.language));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(given); });
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         window.setCostsAnalysisVisible(true);

@@ -131,10 +131,17 @@ constexpr const char TempPrefix[] = ".vantrel-";
 constexpr const char TempSuffix[] = ".partial";
 constexpr std::size_t TempNameLength = sizeof TempPrefix - 1 + 6 + sizeof TempSuffix - 1;
 
-bool isTemporaryName(const std::string& name)
+/// Names given before the suffix was added: only in a folder the program alone writes to could
+/// such a name not be someone's own file.
+constexpr std::size_t EarlierTempNameLength = sizeof TempPrefix - 1 + 6;
+
+bool isTemporaryName(const std::string& name, bool earlierNames)
 {
-    if (name.size() != TempNameLength || name.compare(0, sizeof TempPrefix - 1, TempPrefix) != 0 ||
-        name.compare(name.size() - (sizeof TempSuffix - 1), std::string::npos, TempSuffix) != 0)
+    const bool current =
+        name.size() == TempNameLength &&
+        name.compare(name.size() - (sizeof TempSuffix - 1), std::string::npos, TempSuffix) == 0;
+    const bool earlier = earlierNames && name.size() == EarlierTempNameLength;
+    if ((!current && !earlier) || name.compare(0, sizeof TempPrefix - 1, TempPrefix) != 0)
         return false;
     // The characters mkstemp chooses from.
     return std::all_of(name.begin() + sizeof TempPrefix - 1,
@@ -254,7 +261,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
         ::fsync(dir.get());
 }
 
-int removeLeftoverTemporaryFiles(const std::string& folder)
+int removeLeftoverTemporaryFiles(const std::string& folder, bool programsOwnFolder)
 {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
@@ -263,7 +270,7 @@ int removeLeftoverTemporaryFiles(const std::string& folder)
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!isTemporaryName(name))
+        if (!isTemporaryName(name, programsOwnFolder))
             continue;
         const std::string path = (folder.empty() ? "." : folder) + "/" + name;
         struct stat info {};

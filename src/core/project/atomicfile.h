@@ -17,8 +17,9 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 /// Removes from `folder` the temporary files of writes killed before they finished (a crash, a
 /// power cut while saving), which no process holds any more; those of writes under way stay.
-/// Returns how many went.
-int removeLeftoverTemporaryFiles(const std::string& folder);
+/// In a folder only this program writes to (`programsOwnFolder`), the names of earlier versions
+/// without the ".partial" suffix go too. Returns how many went.
+int removeLeftoverTemporaryFiles(const std::string& folder, bool programsOwnFolder = false);
 /// Reads a whole regular file; FileError("Cannot open file "<path>". <reason>") when it cannot be
 /// read. Files over `maxSize` bytes, pipes and devices are refused without waiting on them.
 std::string readWholeFile(const std::string& path, std::size_t maxSize);

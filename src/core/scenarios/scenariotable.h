@@ -50,6 +50,10 @@ public:
     static constexpr int ParameterCount = 5;
     /// The economic parameters are kept with this many decimals.
     static constexpr int ParameterDecimals = 2;
+    /// Widest an editor lets a parameter go, in every editor alike; a percentage beyond it means
+    /// nothing for a cost analysis, and a rate the analysis cannot use within it is refused
+    /// with a message rather than held back.
+    static constexpr double ParameterLimit = 1e9;
     using Parameters = std::array<double, ParameterCount>;
 
     struct Cell {

@@ -304,7 +304,7 @@ std::string RecoveryStore::read(const RecoveryEntry& entry)
 
 void RecoveryStore::removeLeftovers() const
 {
-    removeLeftoverTemporaryFiles(bytesOf(m_folder));
+    removeLeftoverTemporaryFiles(bytesOf(m_folder), true);
 }
 
 void RecoveryStore::remove(const RecoveryEntry& entry)

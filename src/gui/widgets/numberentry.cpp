@@ -91,6 +91,25 @@ NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     setDecimals(MostDecimals);
     setGroupSeparatorShown(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &NumberSpinBox::userEdited);
+}
+
+void NumberSpinBox::stepBy(int steps)
+{
+    QDoubleSpinBox::stepBy(steps);
+    emit userEdited();
+}
+
+void NumberSpinBox::setExactValue(double value)
+{
+    setValue(value);
+    m_exactValue = value;
+    m_exactText = text();
+}
+
+double NumberSpinBox::exactValue() const
+{
+    return m_exactValue && text() == m_exactText ? *m_exactValue : value();
 }
 
 void NumberSpinBox::setSoftMinimum(double lowest, const QString& message)
@@ -105,7 +124,9 @@ QString NumberSpinBox::refusal() const
     const TypedNumber typed = typedNumber(text, locale());
     if (!typed.value)
         return QString::fromStdString(typed.refusal);
-    if (m_softMinimum && *typed.value < *m_softMinimum)
+    // The limit as the box shows it: a limit with more decimals than the box keeps must not
+    // refuse the very text the box shows for it.
+    if (m_softMinimum && *typed.value < QString::number(*m_softMinimum, 'f', decimals()).toDouble())
         return m_belowSoftMinimum.arg(text, textFromValue(*m_softMinimum));
     if (*typed.value < minimum() || *typed.value > maximum())
         return outOfRange(text, textFromValue(minimum()), textFromValue(maximum()));
@@ -275,7 +296,7 @@ QWidget* NumberEditorDelegate::createEditor(QWidget* parent, const QStyleOptionV
 
 void NumberEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    static_cast<NumberSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toDouble());
+    static_cast<NumberSpinBox*>(editor)->setExactValue(index.data(Qt::EditRole).toDouble());
 }
 
 void NumberEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -287,10 +308,11 @@ void NumberEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         return;
     }
     spin->interpretText();
-    // An editor left as it started writes nothing.
-    if (spin->value() == index.data(Qt::EditRole).toDouble())
+    // An editor left as it started writes nothing, also when its text showed the value rounded.
+    const double value = spin->exactValue();
+    if (value == index.data(Qt::EditRole).toDouble())
         return;
-    model->setData(index, spin->value(), Qt::EditRole);
+    model->setData(index, value, Qt::EditRole);
 }
 
 bool typedNumbersAccepted(QWidget* dialog, const QList<QAbstractSpinBox*>& boxes,

@@ -39,15 +39,23 @@ public:
     /// A lower limit the box never clamps to: a value below `lowest` stays as typed and is
     /// refused with `message` (%1 the text, %2 the limit).
     void setSoftMinimum(double lowest, const QString& message);
+    /// Shows a stored value, to the decimals the box keeps; exactValue() gives it back exactly
+    /// while the text is left as shown, so a dialog confirmed as it was never rounds it.
+    void setExactValue(double value);
+    /// The value set by setExactValue while its text stands, else the value typed.
+    double exactValue() const;
 
     QValidator::State validate(QString& text, int& position) const override;
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;
     void fixup(QString& text) const override;
+    void stepBy(int steps) override;
 
 signals:
     /// A typed text was not a number (or out of range); the message names it.
     void refused(const QString& message);
+    /// The user typed in the box or stepped it; never emitted for a value the program sets.
+    void userEdited();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -57,6 +65,8 @@ private:
     /// Whether the text in the box is refused; says so through `refused`.
     bool refuseTyped();
 
+    std::optional<double> m_exactValue;
+    QString m_exactText;
     std::optional<double> m_softMinimum;
     QString m_belowSoftMinimum;
 };

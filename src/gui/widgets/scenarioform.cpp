@@ -28,8 +28,6 @@ namespace vantrel {
 
 namespace {
 
-/// Widest a parameter field goes; a percentage beyond it means nothing for a cost analysis.
-constexpr double ParameterLimit = 1e9;
 /// A grid cell's text without the characters a project file cannot keep.
 QString cellText(QString text)
 {
@@ -197,7 +195,7 @@ AddScenarioForm::AddScenarioForm(DialogProvider& dialogs, QWidget* parent)
         field->setObjectName(QString::fromLatin1(names[i]));
         field->setDecimals(ScenarioTable::ParameterDecimals);
         field->setSingleStep(0.1);
-        field->setRange(-ParameterLimit, ParameterLimit);
+        field->setRange(-ScenarioTable::ParameterLimit, ScenarioTable::ParameterLimit);
         field->setAlignment(Qt::AlignRight);
         m_parameters[i] = field;
         costsForm->addRow(QString::fromLatin1(labels[i]), field);
@@ -243,7 +241,7 @@ void AddScenarioForm::setUp(const ScenarioTable::ScenarioSettings& settings,
     m_color = settings.color;
     showColor();
     for (std::size_t i = 0; i < m_parameters.size(); ++i)
-        m_parameters[i]->setValue(settings.parameters[i]);
+        m_parameters[i]->setExactValue(settings.parameters[i]);
     m_costsGroup->setVisible(costsAnalysisVisible);
     m_valuesGroup->setVisible(valuesVisible);
 
@@ -297,7 +295,7 @@ ScenarioTable::ScenarioSettings AddScenarioForm::settings() const
     result.name = toStdString(m_name->text());
     result.color = m_color;
     for (std::size_t i = 0; i < m_parameters.size(); ++i)
-        result.parameters[i] = m_parameters[i]->value();
+        result.parameters[i] = m_parameters[i]->exactValue();
     return result;
 }
 

@@ -104,14 +104,21 @@ public:
     {
         if (role != Qt::EditRole || index.column() != 1)
             return false;
-        // A number as typed by the program's one rule; never a tenfold value for a comma.
-        const TypedNumber typed = typedNumber(value.toString());
-        if (!typed.value) {
-            m_context.dialogs().message(m_parent, MessageKind::Warning,
-                                        QString::fromStdString(typed.refusal));
-            return false;
+        // The number editor hands over a double it already checked; text (a paste, a script)
+        // is read by the program's one rule, never a tenfold value for a comma.
+        double parsed = 0.0;
+        const int type = value.metaType().id();
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+            parsed = value.toDouble();
+        } else {
+            const TypedNumber typed = typedNumber(value.toString());
+            if (!typed.value) {
+                m_context.dialogs().message(m_parent, MessageKind::Warning,
+                                            QString::fromStdString(typed.refusal));
+                return false;
+            }
+            parsed = *typed.value;
         }
-        const double parsed = *typed.value;
         EditSession& session = m_context.session();
         pushOrShow(session, &m_context.dialogs(), m_parent,
                    SetBenefitCurveCommand::createStep(session, index.row(), parsed));
@@ -162,19 +169,19 @@ void MinMaxDialog::accept()
 
 double MinMaxDialog::minValue() const
 {
-    return m_min->value();
+    return m_min->exactValue();
 }
 double MinMaxDialog::maxValue() const
 {
-    return m_max->value();
+    return m_max->exactValue();
 }
 void MinMaxDialog::setMinValue(double value)
 {
-    m_min->setValue(value);
+    m_min->setExactValue(value);
 }
 void MinMaxDialog::setMaxValue(double value)
 {
-    m_max->setValue(value);
+    m_max->setExactValue(value);
 }
 
 void MinMaxDialog::okActionUpdate()

@@ -35,9 +35,6 @@ namespace {
 constexpr int RowHeight = 22;
 constexpr int ColumnWidth = 72;
 constexpr int PanelWidth = 185;
-/// Widest a parameter goes; the editors set no other bound, so that a rate the analysis cannot
-/// use is refused with a message rather than silently held back.
-constexpr double ParameterLimit = 1e9;
 
 QColor shadeColor(cbd::Shade shade)
 {
@@ -217,7 +214,7 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
         // The stored value with all its decimals; a tenth per step keeps them.
         editor->setDecimals(ScenarioTable::ParameterDecimals);
         editor->setSingleStep(0.1);
-        editor->setRange(-ParameterLimit, ParameterLimit);
+        editor->setRange(-ScenarioTable::ParameterLimit, ScenarioTable::ParameterLimit);
         editor->setAlignment(Qt::AlignRight);
         // A typed number counts once it is confirmed, not at every key.
         editor->setKeyboardTracking(false);

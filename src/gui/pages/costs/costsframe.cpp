@@ -302,27 +302,27 @@ void GraphSettingsDialogForm::setAutoMinMax(bool autoMinMax)
 
 double GraphSettingsDialogForm::minValue() const
 {
-    return m_chartMin->value();
+    return m_chartMin->exactValue();
 }
 void GraphSettingsDialogForm::setMinValue(double value)
 {
-    m_chartMin->setValue(value);
+    m_chartMin->setExactValue(value);
 }
 double GraphSettingsDialogForm::maxValue() const
 {
-    return m_chartMax->value();
+    return m_chartMax->exactValue();
 }
 void GraphSettingsDialogForm::setMaxValue(double value)
 {
-    m_chartMax->setValue(value);
+    m_chartMax->setExactValue(value);
 }
 double GraphSettingsDialogForm::bottomAxisDesiredIncrement() const
 {
-    return m_increment->value();
+    return m_increment->exactValue();
 }
 void GraphSettingsDialogForm::setBottomAxisDesiredIncrement(double increment)
 {
-    m_increment->setValue(increment);
+    m_increment->setExactValue(increment);
 }
 
 void GraphSettingsDialogForm::updateEnabled()
@@ -417,7 +417,8 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_headerView->setObjectName(QStringLiteral("costGridHeader"));
     m_headerView->setModel(m_headerModel);
     auto* parameterEditor =
-        new NumberEditorDelegate(context.dialogs(), -1e9, 1e9, 0.1, m_headerView);
+        new NumberEditorDelegate(context.dialogs(), -ScenarioTable::ParameterLimit,
+                                 ScenarioTable::ParameterLimit, 0.1, m_headerView);
     parameterEditor->setKeptDecimals(ScenarioTable::ParameterDecimals);
     m_headerView->setItemDelegate(parameterEditor);
     m_headerView->verticalHeader()->hide();

@@ -13,7 +13,6 @@ class QButtonGroup;
 class QChart;
 class QChartView;
 class QComboBox;
-class QDoubleSpinBox;
 class QGraphicsTextItem;
 class QListWidget;
 class QTableView;
@@ -23,6 +22,7 @@ namespace vantrel {
 class CostHeaderModel;
 class CostValuesModel;
 class DialogProvider;
+class NumberSpinBox;
 
 /// "Graph Settings": the value axis scaled automatically or between a minimum and a maximum,
 /// and the step between the labels of the time axis.
@@ -47,9 +47,9 @@ private:
 
     DialogProvider& m_dialogs;
     QButtonGroup* m_autoMaxRadioGroup = nullptr;
-    QDoubleSpinBox* m_chartMin = nullptr;
-    QDoubleSpinBox* m_chartMax = nullptr;
-    QDoubleSpinBox* m_increment = nullptr;
+    NumberSpinBox* m_chartMin = nullptr;
+    NumberSpinBox* m_chartMax = nullptr;
+    NumberSpinBox* m_increment = nullptr;
 };
 
 /// The cost chart screen: for the selected element one line per scenario (tipping-time column in

@@ -130,10 +130,8 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     });
     connect(m_predecessor, &QComboBox::currentIndexChanged, this,
             &AddActionForm::predecessorChosen);
-    connect(m_tippingPoint, &QDoubleSpinBox::textChanged, this, [this] {
-        if (!m_proposing)
-            m_tippingPointTyped = true;
-    });
+    connect(m_tippingPoint, &NumberSpinBox::userEdited, this,
+            [this] { m_tippingPointTyped = true; });
 }
 
 void AddActionForm::proposeTippingPoint(const addelement::TippingPointField& field)
@@ -144,11 +142,12 @@ void AddActionForm::proposeTippingPoint(const addelement::TippingPointField& fie
         field.lowerBound,
         QStringLiteral("The tipping point %1 lies below that of the predecessor, %2: an action "
                        "tips no earlier than the one it follows."));
-    m_proposing = true;
     m_tippingPoint->setMaximum(field.upperBound);
-    if (!m_tippingPointTyped)
-        m_tippingPoint->setValue(field.value);
-    m_proposing = false;
+    if (!m_tippingPointTyped) {
+        // Shown to the decimals the box keeps, taken exactly: a predecessor's value with more
+        // decimals is never rounded to below itself.
+        m_tippingPoint->setExactValue(field.value);
+    }
 }
 
 void AddActionForm::showColor()
@@ -188,7 +187,7 @@ void AddActionForm::predecessorChosen()
     // The dialog's own proposal follows the predecessor as the rule says; a value the user
     // typed stays, and OK says when it lies below the new predecessor's.
     addelement::TippingPointField field;
-    field.value = m_tippingPoint->value();
+    field.value = m_tippingPoint->exactValue();
     field.upperBound = m_tippingPoint->maximum();
     proposeTippingPoint(addelement::tippingPointFieldForPredecessor(
         field, m_predecessor->elementAt(m_predecessor->currentIndex())));
@@ -205,7 +204,7 @@ addelement::NewAction AddActionForm::newAction() const
     addelement::NewAction action;
     action.caption = toStdString(m_caption->text());
     action.color = m_color;
-    action.tippingValue = m_tippingPoint->value();
+    action.tippingValue = m_tippingPoint->exactValue();
     action.initialCosts = m_initialCosts->value();
     action.recurrentCosts = m_recurrentCosts->value();
     action.predecessor = m_predecessor->elementAt(m_predecessor->currentIndex());

@@ -65,7 +65,6 @@ private:
     NumberSpinBox* m_tippingPoint = nullptr;
     /// Whether the tipping point shown is one the user typed rather than the dialog's proposal.
     bool m_tippingPointTyped = false;
-    bool m_proposing = false;
     NumberSpinBox* m_initialCosts = nullptr;
     NumberSpinBox* m_recurrentCosts = nullptr;
     NumberSpinBox* m_transferCosts = nullptr;

@@ -367,19 +367,19 @@ void SettingsForm::setYOffset(int value)
 
 double SettingsForm::minTippingPoint() const
 {
-    return m_minValue->value();
+    return m_minValue->exactValue();
 }
 void SettingsForm::setMinTippingPoint(double value)
 {
-    m_minValue->setValue(value);
+    m_minValue->setExactValue(value);
 }
 double SettingsForm::maxTippingPoint() const
 {
-    return m_maxValue->value();
+    return m_maxValue->exactValue();
 }
 void SettingsForm::setMaxTippingPoint(double value)
 {
-    m_maxValue->setValue(value);
+    m_maxValue->setExactValue(value);
 }
 
 QString SettingsForm::xAxisCaption() const

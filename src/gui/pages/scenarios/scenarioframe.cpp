@@ -246,7 +246,8 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     // A rate the analysis cannot use (a discount rate of -100 % or below) is refused by the
     // step itself, with its reason.
     auto* parameterEditor =
-        new NumberEditorDelegate(context.dialogs(), -1e6, 1e6, 0.1, m_parameters);
+        new NumberEditorDelegate(context.dialogs(), -ScenarioTable::ParameterLimit,
+                                 ScenarioTable::ParameterLimit, 0.1, m_parameters);
     parameterEditor->setKeptDecimals(ScenarioTable::ParameterDecimals);
     m_parameters->setItemDelegate(parameterEditor);
     m_parameters->setFixedHeight(CaptionRowHeight + ScenarioTable::ParameterCount * RowHeight + 4);
