@@ -23,7 +23,7 @@ struct RowCase {
 };
 class NewYCoord : public testing::TestWithParam<RowCase> {};
 
-TEST_P(NewYCoord, GoesBelowTheLowestRowWithinTheGraph)
+TEST_P(NewYCoord, GoesBelowTheLowestRowWithinTheGraphOnARowNotInUse)
 {
     const RowCase& c = GetParam();
     ElementsList list;
@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"CurrentSituationsRowIgnored", 300, {50}, 400, 100},
                     RowCase{"RowsBelowTheGraphIgnored", 100, {50, 900}, 400, 400},
                     RowCase{
-                        "HugeRowsSaturate", 100, {2147483647}, std::int64_t{1} << 40, 2147483647}),
+                        "HugeRowsSaturate", 100, {2147483647}, std::int64_t{1} << 40, 2147483647},
+                    // Never over another caption: the current situation's row counts as in use.
+                    RowCase{"CurrentSituationsRowAvoided", 260, {50, 100, 150, 200}, 560, 310},
+                    RowCase{"FirstActionBesideTheCurrentSituation", 50, {}, 400, 100},
+                    RowCase{"BottomLineInUseTakesTheWidestGap", 100, {50, 400}, 400, 250},
+                    RowCase{"NoRoomLeftGoesARowBelowTheLowest", 20, {0, 40}, 40, 60}),
     test::CaseName());
 
 /// A condition-based project: current situation, Dikes at row 50 and Barrier at row 120.

@@ -372,6 +372,30 @@ private slots:
         QCOMPARE(added->predecessorId(), elements().elements(1).id());
     }
 
+    void theInsertChooserOpensOnAddActionEveryTime()
+    {
+        startCoastal();
+        // Return presses whatever has the focus as the chooser opens.
+        const auto returnOnFocus = [](QDialog& dialog) {
+            dialog.show();
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(focused ? focused : &dialog, Qt::Key_Return);
+            dialog.hide();
+        };
+        m_dialogs->answerDialog(QStringLiteral("addActionChoiceForm"), [](QDialog& dialog) {
+            dialog.show();
+            QWidget* cancel = findButton(&dialog, QStringLiteral("Cancel"));
+            cancel->setFocus();
+            QTest::keyClick(cancel, Qt::Key_Return);
+            dialog.hide();
+        });
+        trigger("addAction");
+        m_dialogs->answerDialog(QStringLiteral("addActionChoiceForm"), returnOnFocus);
+        m_dialogs->answerDialog(QStringLiteral("addActionForm"), QStringLiteral("Cancel"));
+        trigger("addAction");
+        QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
+    }
+
     void aProposalWithMoreDecimalsThanShownIsTakenExactly()
     {
         // A predecessor's tipping point with more decimals than the box shows: proposed as it is,

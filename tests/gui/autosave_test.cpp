@@ -229,7 +229,7 @@ private slots:
             QCOMPARE(bytesOf(window), left.bytes);
             QVERIFY(window.session()->isModified());
             QVERIFY(window.pathwayFileName().isEmpty());
-            QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel"));
+            QCOMPARE(shownTitle(window), QStringLiteral("Vantrel*"));
         } else {
             QVERIFY(!window.session()->isModified());
         }

@@ -163,6 +163,13 @@ void pressReturn(QDialog& dialog, QWidget* target)
     dialog.hide();
 }
 
+QString shownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"),
+                         window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 bool makeEdit(MainWindow& window, const std::string& caption)
 {
     EditSession* session = window.session();

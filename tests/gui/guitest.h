@@ -101,6 +101,8 @@ void pressReturn(QDialog& dialog, QWidget* target = nullptr);
 /// One step on the window's history, as any view would make it: renames the first element (the
 /// current situation). Returns whether a step was pushed.
 bool makeEdit(MainWindow& window, const std::string& caption = "Now");
+/// A window's title as the desktop shows it: "*" in place of "[*]" while modified.
+QString shownTitle(const QWidget& window);
 
 /// Selects an element in the window's session (none for no element), as any view would.
 void select(MainWindow& window, const Element* element);

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(m_window->project()->elements().pathwayType(), PathwayType::TimeBased);
         if (command == QStringLiteral("new")) {
             QVERIFY(m_window->pathwayFileName().isEmpty());
-            QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
+            QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel"));
         } else {
             QCOMPARE(m_window->pathwayFileName(), m_other);
             QVERIFY(m_window->windowTitle().contains(QStringLiteral("delta.pathway")));

@@ -83,7 +83,7 @@ private slots:
             std::string("Later"));
         QVERIFY(!m_window->session()->isModified());
         QVERIFY(!m_window->project()->isModified());
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel [%1]").arg(path));
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel [%1]").arg(path));
     }
 
     void saveCancelledChangesNothing()
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(m_window->session()->isModified());
         QVERIFY(m_dialogs->messages().isEmpty());
         QVERIFY(m_window->statusBar()->currentMessage().isEmpty());
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel*"));
     }
 
     void failedSaveKeepsChanges()
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(m_dialogs->messages().first().startsWith(QStringLiteral("Cannot create file")));
         QVERIFY(m_window->session()->isModified());
         QVERIFY(m_window->pathwayFileName().isEmpty());
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Vantrel"));
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel*"));
     }
 
     void captionBeingTypedIsNotLostOnClosing()
@@ -160,20 +160,32 @@ private slots:
         m_dialogs->answerSave(path);
         triggerSave(*m_window);
         QVERIFY(!m_window->session()->isModified());
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel [%1]").arg(path));
 
         triggerUndo(*m_window);
         QCOMPARE(m_window->project()->elements().elements(0).caption(), original);
         QVERIFY(m_window->session()->isModified());
+        // The title marks unsaved changes.
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel [%1]*").arg(path));
         QVERIFY(m_window->project()->isModified());
         QCOMPARE(
             Project::open(QFile::encodeName(path).toStdString())->elements().elements(0).caption(),
             std::string("Now"));
         m_dialogs->answerDialog(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
         QVERIFY(!m_window->close());
+        // Ctrl+Q quits through the same question.
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_dialogs->answerDialog(QStringLiteral("closeForm"), QStringLiteral("Cancel exit"));
+        QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
+        QVERIFY(m_window->isVisible());
 
         // Redo comes back to what the file holds.
         m_window->findChild<QAction*>(QStringLiteral("redoAction"))->trigger();
         QVERIFY(!m_window->session()->isModified());
+        QCOMPARE(shownTitle(*m_window), QStringLiteral("Vantrel [%1]").arg(path));
         QVERIFY(m_window->close());
         QVERIFY2(m_dialogs->allAnswered(), qPrintable(m_dialogs->unexpected().join(", ")));
     }
@@ -183,7 +195,7 @@ private slots:
         const QString path = QStringLiteral("/home/planner/projects/regional/coast/2024/"
                                             "variants/final/reviewed/coastal-defence.pathway");
         m_window->setPathwayFileName(QFile::encodeName(path));
-        const QString title = m_window->windowTitle();
+        const QString title = shownTitle(*m_window);
         QVERIFY(title.startsWith(QStringLiteral("Vantrel [/...")));
         QVERIFY(title.endsWith(QStringLiteral("/coastal-defence.pathway]")));
         const QString shown = title.mid(9, title.size() - 10);

@@ -197,6 +197,20 @@ private slots:
         QCOMPARE(window.project()->elements().count(), 1);
     }
 
+    void returnPressesTheFocusedButtonAlsoWithAFileOffered()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        dialogs.answerDialog(QStringLiteral("aboutForm"), [](QDialog& dialog) {
+            pressReturn(dialog, findButton(&dialog, QStringLiteral(
+                                                        "Start with empty Pathway (Time based)")));
+        });
+        QVERIFY(window.startUp(m_file));
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QVERIFY(window.pathwayFileName().isEmpty());
+        QCOMPARE(window.project()->elements().pathwayType(), PathwayType::TimeBased);
+    }
+
     void failedOpenReturnsToStartDialog()
     {
         FakeDialogs dialogs;
@@ -217,7 +231,7 @@ private slots:
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().contains(QStringLiteral("broken.pathway")));
         // Nothing of the broken file is kept: a fresh project without a file name.
-        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel"));
+        QCOMPARE(shownTitle(window), QStringLiteral("Vantrel"));
         QVERIFY(window.pathwayFileName().isEmpty());
         QCOMPARE(window.project()->elements().count(), 1);
     }

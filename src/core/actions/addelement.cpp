@@ -4,6 +4,7 @@
 #include "model/elementslist.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -25,12 +26,57 @@ bool isCurrentSituation(const ElementsList& list, const Element* element)
     return element && element->id() == list.currentElementId();
 }
 
+/// Whether `row` keeps a row step away from every row in `used` (sorted): closer, two captions
+/// print over each other.
+bool isFree(const std::vector<std::int64_t>& used, std::int64_t row)
+{
+    const auto next = std::lower_bound(used.begin(), used.end(), row);
+    if (next != used.end() && *next - row < RowStep)
+        return false;
+    return next == used.begin() || row - *std::prev(next) >= RowStep;
+}
+
+/// `proposed` when no other element's row lies within a row step of it; otherwise 50 below
+/// the lowest row in use, the current situation's included, when that stays within the graph;
+/// otherwise the middle of the widest free stretch of the graph; otherwise a row step below the
+/// lowest row, outside the graph but over nothing.
+std::int64_t freeRow(const ElementsList& list, const Element* added, std::int64_t proposed,
+                     std::int64_t graphHeight)
+{
+    std::vector<std::int64_t> used;
+    used.reserve(static_cast<std::size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        if (&list.elements(i) != added)
+            used.push_back(list.elements(i).yCoord());
+    std::sort(used.begin(), used.end());
+    if (used.empty() || isFree(used, proposed))
+        return proposed;
+    const std::int64_t lowest = used.back();
+    if (lowest + 50 <= graphHeight)
+        return lowest + 50;
+    std::vector<std::int64_t> marks{0, graphHeight};
+    for (std::int64_t row : used)
+        if (row > 0 && row < graphHeight)
+            marks.push_back(row);
+    std::sort(marks.begin(), marks.end());
+    std::int64_t widest = 0;
+    std::int64_t middle = 0;
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        if (marks[i] - marks[i - 1] > widest) {
+            widest = marks[i] - marks[i - 1];
+            middle = marks[i - 1] + widest / 2;
+        }
+    if (widest > 0 && isFree(used, middle))
+        return middle;
+    return lowest + RowStep;
+}
+
 } // namespace
 
-std::int32_t newYCoord(const ElementsList& list, std::int64_t graphHeight)
+std::int32_t newYCoord(const ElementsList& list, std::int64_t graphHeight, const Element* added)
 {
     if (list.count() <= 2)
-        return 50;
+        return clampedRow(freeRow(list, added, 50, graphHeight));
     std::vector<std::int64_t> rows{0, graphHeight};
     rows.reserve(static_cast<std::size_t>(list.count()) + 2);
     const Element* current = list.currentElement();
@@ -41,7 +87,9 @@ std::int32_t newYCoord(const ElementsList& list, std::int64_t graphHeight)
     std::nth_element(rows.begin(), rows.end() - 2, rows.end());
     const std::int64_t v = rows[rows.size() - 2];
     const std::int64_t result = std::min(v + 50, graphHeight);
-    return clampedRow(result == 0 ? graphHeight / 2 : result);
+    // The rule leaves the current situation's row out of the rows it avoids, and may end on a
+    // bottom line already in use: a new action is never put over another's caption.
+    return clampedRow(freeRow(list, added, result == 0 ? graphHeight / 2 : result, graphHeight));
 }
 
 std::int32_t newActionRow(const Element& action, std::int64_t graphHeight)
@@ -49,7 +97,7 @@ std::int32_t newActionRow(const Element& action, std::int64_t graphHeight)
     const ElementsList& list = action.elementsList();
     const Element* pred = action.predecessorElement();
     if (!pred || isCurrentSituation(list, pred))
-        return newYCoord(list, graphHeight);
+        return newYCoord(list, graphHeight, &action);
     return clampedRow(std::int64_t{pred->yCoord()} + RowStep);
 }
 
@@ -57,7 +105,7 @@ std::int32_t newPathwayRow(const Element& pathway, std::int64_t graphHeight)
 {
     const Element* second = pathway.combinationSecondElement();
     if (!second)
-        return newYCoord(pathway.elementsList(), graphHeight);
+        return newYCoord(pathway.elementsList(), graphHeight, &pathway);
     const std::int64_t below = pathway.isCombination() ? RowStep : 0;
     return clampedRow(std::int64_t{second->yCoord()} + below);
 }

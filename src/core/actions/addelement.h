@@ -25,7 +25,11 @@ inline constexpr const char* NotAllowedReasonText =
 /// map's graph band. The action has been added already, its row still 0: 50 while the list
 /// holds two elements or fewer; otherwise 50 below the lowest row in use (the current
 /// situation's aside), but not below the bottom line, and half the height when that gives 0.
-std::int32_t newYCoord(const ElementsList& list, std::int64_t graphHeight);
+/// A row within a row step of another element's (the current situation's included, `added`
+/// aside) is never given: then 50 below the lowest row in use, or the middle of the widest
+/// free stretch of the graph, or a row step below the lowest row.
+std::int32_t newYCoord(const ElementsList& list, std::int64_t graphHeight,
+                       const Element* added = nullptr);
 
 /// Row of a new action: from newYCoord when it follows the current situation or has no
 /// predecessor in the list, 20 below its predecessor otherwise.

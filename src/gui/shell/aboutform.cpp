@@ -33,7 +33,8 @@ QPushButton* addButton(QVBoxLayout* column, const QString& caption, const char* 
     auto* button = new QPushButton(caption);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedSize(ButtonWidth, ButtonHeight);
-    button->setAutoDefault(false);
+    // Return presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     column->addWidget(button);
     return button;
 }
@@ -233,9 +234,8 @@ void AboutForm::setCommandLineFile(const QByteArray& path)
     m_openButton->setText(offered ? QStringLiteral("Open ") +
                                         QFileInfo(QFile::decodeName(path)).fileName()
                                   : QStringLiteral("Open"));
-    // With a file on the command line, Return opens it.
+    // With a file on the command line, Return opens it, until the focus moves to another button.
     m_openButton->setDefault(offered);
-    m_openButton->setAutoDefault(offered);
     if (offered)
         m_openButton->setFocus();
 }
@@ -243,7 +243,6 @@ void AboutForm::setCommandLineFile(const QByteArray& path)
 void AboutForm::commandLineFileFailed()
 {
     m_openButton->setDefault(false);
-    m_openButton->setAutoDefault(false);
 }
 
 void AboutForm::reject()

@@ -19,7 +19,8 @@ QPushButton* addButton(QVBoxLayout* layout, const QString& caption, const char* 
 {
     auto* button = new QPushButton(caption);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    // Return presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     button->setMinimumHeight(36);
     layout->addWidget(button);
     return button;

@@ -15,6 +15,7 @@
 #include "shell/closeform.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/elementcombobox.h"
+#include "widgets/keyboard.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 #include "xml/readlog.h"
@@ -82,12 +83,16 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
       m_dialogs(dialogs ? *dialogs : *m_ownDialogs)
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Vantrel"));
+    setWindowTitle(QStringLiteral("Vantrel[*]"));
     setWindowIcon(bundledIcon(QStringLiteral("vantrel")));
+    // No table keeps the keyboard's focus to itself.
+    TableTabFilter::install();
 
     // The session lives as long as the window; start-up and opening put projects into it.
     m_session = std::make_unique<EditSession>(std::make_unique<Project>());
     m_context = new PageContext(*m_session, m_dialogs, this);
+    // The title marks unsaved changes as the desktop does.
+    connect(m_session.get(), &EditSession::modifiedChanged, this, &MainWindow::setWindowModified);
     createActions();
     m_autosave = new Autosave(*m_session, RecoveryStore(), this);
     connect(m_autosave, &Autosave::writeFailed, this,
@@ -163,8 +168,15 @@ void MainWindow::createActions()
     connect(&stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoToolTips);
     connect(&stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoToolTips);
 
+    // Quitting goes through the window's close, and so through the unsaved-changes question.
+    m_quitAction = new QAction(QStringLiteral("Quit"), this);
+    m_quitAction->setObjectName(QStringLiteral("quitAction"));
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quitAction->setShortcutContext(Qt::ApplicationShortcut);
+    connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+
     for (QAction* action : {m_newAction, m_openAction, m_saveAction, m_saveAsAction,
-                            m_userExportAction, m_undoAction, m_redoAction}) {
+                            m_userExportAction, m_undoAction, m_redoAction, m_quitAction}) {
         setCommandToolTip(action);
         addAction(action);
     }
@@ -244,7 +256,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
           std::tuple{"Scorecard", "scoreCardScreenButton", ScreenMode::ScoreScreen},
           std::tuple{"Cost Benefit Graphs", "costsScreenButton", ScreenMode::CostsScreen},
           std::tuple{"Cost Benefit Data", "cbDetailScreenButton", ScreenMode::CBDetailScreen}})
-        row->addWidget(addScreenButton(top, QString::fromLatin1(caption), name, mode));
+        row->addWidget(addScreenButton(top, QString::fromLatin1(caption), name, mode,
+                                       m_screenButtons->buttons().size() + 1));
     for (ScreenMode mode : {ScreenMode::FullScreenGrid, ScreenMode::SplitScreen})
         m_screenButtonOf[static_cast<std::size_t>(mode)] =
             m_screenButtonOf[static_cast<std::size_t>(ScreenMode::FullScreenGraph)];
@@ -265,10 +278,16 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
 }
 
 QPushButton* MainWindow::addScreenButton(QWidget* parentBar, const QString& caption,
-                                         const char* name, ScreenMode mode)
+                                         const char* name, ScreenMode mode, int number)
 {
     auto* button = new QPushButton(caption, parentBar);
     button->setObjectName(QString::fromLatin1(name));
+    // Ctrl+1 and on, in the order of the bar; a hidden screen's key does nothing.
+    const QKeySequence key(QKeyCombination(Qt::CTRL, Qt::Key(Qt::Key_0 + number)));
+    button->setShortcut(key);
+    button->setToolTip(
+        QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+    button->setAccessibleName(caption);
     button->setCheckable(true);
     button->setFixedSize(ScreenButtonWidth, ScreenButtonHeight);
     QFont font = button->font();
@@ -452,14 +471,14 @@ void MainWindow::setPathwayFileName(const QByteArray& path)
     m_pathwayFileName = QFile::decodeName(path);
     const QString& fileName = m_pathwayFileName;
     if (fileName.isEmpty()) {
-        setWindowTitle(QStringLiteral("Vantrel"));
+        setWindowTitle(QStringLiteral("Vantrel[*]"));
         return;
     }
     const QFontMetrics metrics(font());
     const std::string shortened = shortenPathToWidth(
         toStdString(QDir::toNativeSeparators(fileName)), TitlePathWidth,
         [&metrics](const std::string& text) { return metrics.horizontalAdvance(toQString(text)); });
-    setWindowTitle(QStringLiteral("Vantrel [%1]").arg(toQString(shortened)));
+    setWindowTitle(QStringLiteral("Vantrel [%1][*]").arg(toQString(shortened)));
 }
 
 void MainWindow::userExport()

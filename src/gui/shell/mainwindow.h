@@ -134,8 +134,9 @@ private:
     void buildSecondBar(QVBoxLayout* layout);
     void buildPages(QVBoxLayout* layout);
     void buildBottomBar(QVBoxLayout* layout);
+    /// A screen button; `number` is its place in the bar, for its key Ctrl+number.
     QPushButton* addScreenButton(QWidget* bar, const QString& caption, const char* name,
-                                 ScreenMode mode);
+                                 ScreenMode mode, int number);
     /// Sets up the window for a project: one chosen at start-up, opened, new or recovered
     /// (`Saved::No`, counting as changed).
     void installProject(std::unique_ptr<Project> project, const QByteArray& fileName,
@@ -193,6 +194,7 @@ private:
     QAction* m_userExportAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_quitAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
     std::array<QPushButton*, 8> m_screenButtonOf{};
     QPushButton* m_costsAnalysisButton = nullptr;

@@ -68,6 +68,7 @@ AddActionChoiceForm::AddActionChoiceForm(QWidget* parent)
     QPushButton* pathway = button(QStringLiteral("Add pathway"), "addPathwayButton", 65);
     QPushButton* cancel = button(QStringLiteral("Cancel"), "cancelButton", 0);
     action->setDefault(true);
+    m_addAction = action;
     connect(action, &QPushButton::clicked, this, [this] {
         m_choice = Choice::AddSingleAction;
         accept();
@@ -77,6 +78,15 @@ AddActionChoiceForm::AddActionChoiceForm(QWidget* parent)
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void AddActionChoiceForm::showEvent(QShowEvent* event)
+{
+    // Every time on "Add action": the button used last (Cancel, say) must not be what Return
+    // presses next.
+    QDialog::showEvent(event);
+    m_addAction->setDefault(true);
+    m_addAction->setFocus();
 }
 
 AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)

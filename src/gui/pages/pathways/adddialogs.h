@@ -30,8 +30,12 @@ public:
     explicit AddActionChoiceForm(QWidget* parent = nullptr);
     Choice choice() const { return m_choice; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Choice m_choice = Choice::AddSingleAction;
+    QPushButton* m_addAction = nullptr;
 };
 
 /// "Add Action": a new action's name, colour, tipping point, costs and predecessor.

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+namespace vantrel {
+
+/// Keeps the Tab key from trapping the focus in a table: Tab moves from cell to cell and leaves
+/// the table after its last cell (Shift+Tab before its first); Ctrl+Tab and Ctrl+Shift+Tab
+/// leave it at once. Installed once on the application, it serves every table of every window.
+class TableTabFilter : public QObject {
+public:
+    /// Installs the filter on the running application, once.
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace vantrel
