@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a mouse: Tab never traps the focus, every screen has its key.
+#include "actions/actiontable.h"
 #include "guitest.h"
+#include "map/elementproperties.h"
+#include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/actiontablemodel.h"
+#include "pages/pathways/graphicsframe.h"
+#include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/propertiesgrid.h"
+#include "pages/scorecard/scorecardframe.h"
 #include "project/project.h"
 #include "shell/mainwindow.h"
 #include "widgets/screenmode.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -110,6 +121,73 @@ private slots:
         view->setCurrentIndex(model->index(0, 0));
         QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(QApplication::focusWidget() != view);
+    }
+
+    void elementColourByKey_data()
+    {
+        QTest::addColumn<bool>("inTable");
+        QTest::addColumn<int>("key");
+        QTest::newRow("action table, Space") << true << int(Qt::Key_Space);
+        QTest::newRow("action table, F2") << true << int(Qt::Key_F2);
+        QTest::newRow("properties, Space") << false << int(Qt::Key_Space);
+        QTest::newRow("properties, F2") << false << int(Qt::Key_F2);
+    }
+    void elementColourByKey()
+    {
+        QFETCH(bool, inTable);
+        QFETCH(int, key);
+        ActiveWindow w;
+        QVERIFY(w.start());
+        const Element& action = w.window.project()->elements().elements(1);
+        select(w.window, &action);
+        QWidget* target = nullptr;
+        if (inTable) {
+            w.window.setScreenMode(ScreenMode::FullScreenGrid);
+            ActionGridFrame* grid = w.window.pathwaysPage()->actionGrid();
+            ActionTableModel& model = *grid->model();
+            int column = 0;
+            while (model.layout().column(column).kind != actiontable::Column::Color)
+                ++column;
+            grid->view()->setCurrentIndex(model.index(1, column));
+            target = grid->view();
+        } else {
+            w.window.setScreenMode(ScreenMode::FullScreenGraph);
+            PropertiesGrid* grid = w.window.pathwaysPage()->graphicsFrame()->propertiesGrid();
+            grid->setCurrentCell(grid->rowOf(elementproperties::Kind::Color), 1);
+            target = grid;
+        }
+        target->setFocus();
+        w.dialogs.answerColor(QColor(10, 20, 30));
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY2(w.dialogs.allAnswered(), qPrintable(w.dialogs.unexpected().join(", ")));
+        QCOMPARE(w.window.project()->elements().elements(1).myColor(), rgb(10, 20, 30));
+    }
+
+    void scenarioEditAndScorecardSortByKey()
+    {
+        ActiveWindow w;
+        QVERIFY(w.start());
+        w.window.setScreenMode(ScreenMode::ScenarioScreen);
+        bool opened = false;
+        w.dialogs.answerDialog(QStringLiteral("addScenarioForm"), [&opened](QDialog& d) {
+            opened = d.findChild<QLineEdit*>(QStringLiteral("scenarioNameEdit"))->text() ==
+                     QStringLiteral("High-end rise");
+            d.reject();
+        });
+        auto* values = w.window.findChild<QTableView*>(QStringLiteral("scenariosStringGrid"));
+        values->setFocus();
+        values->setCurrentIndex(values->model()->index(0, 2));
+        QTest::keyClick(values, Qt::Key_F2);
+        QVERIFY2(w.dialogs.allAnswered(), qPrintable(w.dialogs.unexpected().join(", ")));
+        QVERIFY(opened);
+
+        w.window.setScreenMode(ScreenMode::ScoreScreen);
+        QTableView* card = w.window.findChild<ScoreCardFrame*>()->view();
+        card->setFocus();
+        card->setCurrentIndex(card->model()->index(0, 3));
+        QTest::keyClick(card, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(card->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(card->horizontalHeader()->sortIndicatorSection(), 3);
     }
 
     void everyScreenHasItsKeyNamedInItsTooltip()

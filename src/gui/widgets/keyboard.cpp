@@ -60,6 +60,37 @@ void leave(QAbstractItemView& view, bool forward)
 
 } // namespace
 
+namespace {
+
+class KeyHandler : public QObject {
+public:
+    KeyHandler(QWidget* widget, QList<int> keys, std::function<bool()> handler)
+        : QObject(widget), m_keys(std::move(keys)), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        return modifiers == Qt::NoModifier && m_keys.contains(key->key()) && m_handler();
+    }
+
+private:
+    QList<int> m_keys;
+    std::function<bool()> m_handler;
+};
+
+} // namespace
+
+void onKeys(QWidget* widget, const QList<int>& keys, std::function<bool()> handler)
+{
+    widget->installEventFilter(new KeyHandler(widget, keys, std::move(handler)));
+}
+
 void TableTabFilter::install()
 {
     static TableTabFilter* installed = nullptr;

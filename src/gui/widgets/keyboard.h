@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <functional>
+
+class QWidget;
 
 namespace vantrel {
 
@@ -19,5 +23,10 @@ protected:
 private:
     using QObject::QObject;
 };
+
+/// Runs `handler` when one of `keys` (without modifiers) is pressed in `widget`; the key is
+/// used up when the handler says it acted. For what a click does on a cell that has no editor
+/// (a colour cell, say), so that Space or F2 does the same.
+void onKeys(QWidget* widget, const QList<int>& keys, std::function<bool()> handler);
 
 } // namespace vantrel

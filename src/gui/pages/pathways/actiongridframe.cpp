@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/keyboard.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
 
@@ -185,6 +186,15 @@ ActionGridFrame::ActionGridFrame(PageContext& context, QWidget* parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ActionGridFrame::currentChanged);
     connect(m_view, &QTableView::clicked, this, &ActionGridFrame::cellClicked);
+    // Space or F2 on a colour cell chooses the colour, as a click does.
+    onKeys(m_view, {Qt::Key_Space, Qt::Key_F2}, [this] {
+        const QModelIndex current = m_view->currentIndex();
+        if (!current.isValid() ||
+            m_model->layout().column(current.column()).kind != at::Column::Color)
+            return false;
+        cellClicked(current);
+        return true;
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const at::Layout& columns = m_model->layout();
         const at::ColumnRef column = columns.column(section);

@@ -4,6 +4,7 @@
 #include "map/elementswatch.h"
 #include "model/element.h"
 #include "qpaintersurface.h"
+#include "widgets/keyboard.h"
 #include "widgets/numberentry.h"
 #include "widgets/widgetsupport.h"
 
@@ -181,6 +182,15 @@ PropertiesGrid::PropertiesGrid(QWidget* parent) : QTableWidget(0, 2, parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new PropertiesDelegate(this));
     connect(this, &QTableWidget::cellClicked, this, &PropertiesGrid::onCellClicked);
+    // Space or F2 on the colour row chooses the colour, as a click does.
+    onKeys(this, {Qt::Key_Space, Qt::Key_F2}, [this] {
+        const int row = currentRow();
+        if (row < 0 || row >= static_cast<int>(m_rows.size()) ||
+            m_rows[static_cast<std::size_t>(row)].kind != ep::Kind::Color)
+            return false;
+        onCellClicked(row, ValueColumn);
+        return true;
+    });
     connect(this, &QTableWidget::itemChanged, this, &PropertiesGrid::onItemChanged);
 }
 

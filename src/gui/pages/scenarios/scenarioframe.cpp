@@ -279,6 +279,16 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_deleteScenarioAction = addCommand(
         QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
         {QKeySequence(Qt::Key_Delete)}, [this] { deleteScenario(); });
+    // What a click on a scenario's caption does, from the keyboard: the scenario of the
+    // cursor's column, the first one when the cursor is on the years.
+    addCommand(QStringLiteral("document-edit"), QStringLiteral("Edit the scenario"),
+               "editScenarioAction", {QKeySequence(Qt::Key_F2)}, [this] {
+                   const QTableView* table = m_parameters->hasFocus() ? m_parameters : m_values;
+                   const int column = table->currentIndex().column();
+                   if (this->context().project().scenarios().scenarioCount() > 0)
+                       columnedits::editScenario(this->context(), this, std::max(column - 1, 0),
+                                                 true);
+               });
     m_beginTimeDialog = new BeginTimeDialog(context.dialogs(), this);
     m_deleteScenarioForm = new DeleteScenarioDialogForm(this);
 }

@@ -125,6 +125,10 @@ ScoreCardFrame::ScoreCardFrame(PageContext& context, QWidget* parent) : Page(con
                "subtractOneAction",
                {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
                [this] { minusOne(); });
+    // What a click on a caption does, from the keyboard: again turns the order round.
+    addCommand(QStringLiteral("view-sort-ascending"), QStringLiteral("Sort by the cursor's column"),
+               "sortScoreCardAction", {QKeySequence(Qt::ALT | Qt::Key_S)},
+               [this] { sortByCaption(m_view->currentIndex().column()); });
     addCommand(QStringLiteral("view-unsort"), QStringLiteral("Back to the list's order"),
                "unsortScoreCardAction", {}, [this] { unsort(); });
     setUpColumns(0, m_model->columnCount() - 1);
