@@ -137,9 +137,9 @@ private slots:
             if (button->defaultAction())
                 buttons << button;
         // New, open, save, save as, export, undo, redo; add, delete, up, down, the screens and
-        // settings; timeframe, add and delete scenario; score up, score down and unsort; the four
-        // tweak buttons.
-        QCOMPARE(buttons.size(), 23);
+        // settings; timeframe, add, delete and edit scenario; score up, score down, sort and
+        // unsort; the four tweak buttons.
+        QCOMPARE(buttons.size(), 25);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
