@@ -151,7 +151,7 @@ private slots:
         QVERIFY(startWindow(window, Coastal));
         auto* toggle = window.findChild<QPushButton*>(QStringLiteral("costsAnalysisButton"));
         QVERIFY(!toggle->isHidden() && toggle->isCheckable() && !toggle->isChecked());
-        QCOMPARE(toggle->text(), QStringLiteral("Cost-benefit analysis"));
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Cost-benefit analysis"));
         QCOMPARE(costsShown(window, dialogs), all(false));
 
         toggle->click();

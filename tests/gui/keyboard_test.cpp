@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a mouse: Tab never traps the focus, every screen has its key.
 #include "actions/actiontable.h"
+#include "editsession.h"
+#include "edittext.h"
+#include "elementcommands.h"
 #include "guitest.h"
 #include "map/elementproperties.h"
 #include "pages/pathways/actiongridframe.h"
@@ -13,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "widgets/screenmode.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vantrel;
@@ -190,6 +195,56 @@ private slots:
         QCOMPARE(card->horizontalHeader()->sortIndicatorSection(), 3);
     }
 
+    void everythingFitsASmallScreenWhateverTheCaptions_data()
+    {
+        QTest::addColumn<int>("captionLength");
+        QTest::newRow("example's captions") << 0;
+        QTest::newRow("a 300-character caption") << 300;
+        QTest::newRow("a 100 kB caption") << 100000;
+    }
+    void everythingFitsASmallScreenWhateverTheCaptions()
+    {
+        QFETCH(int, captionLength);
+        ActiveWindow w;
+        QVERIFY(w.start());
+        if (captionLength > 0) {
+            // The long caption is the selected action's, shown in every list, chart and panel.
+            const Element& action = w.window.project()->elements().elements(1);
+            const std::vector<FieldEdit> edits{
+                {{ElementField::Caption, -1}, std::string(std::size_t(captionLength), 'W')}};
+            w.window.session()->push(SetElementFieldsCommand::create(
+                *w.window.session(), idOf(action), edits, editText(action, edits)));
+            select(w.window, &action);
+        }
+        const QSize small(1024, 640);
+        w.window.resize(small);
+        const ScreenMode screens[] = {
+            ScreenMode::FullScreenGraph, ScreenMode::FullScreenGrid, ScreenMode::SplitScreen,
+            ScreenMode::ScenarioScreen,  ScreenMode::ScoreScreen,    ScreenMode::CostsScreen,
+            ScreenMode::CBDetailScreen,  ScreenMode::BenefitsScreen, ScreenMode::FullScreenGraph};
+        for (ScreenMode mode : screens) {
+            w.window.setScreenMode(mode);
+            QCoreApplication::processEvents();
+            const QString screen = QString::number(int(mode));
+            QVERIFY2(w.window.size() == small, qPrintable(screen));
+            const QRect inside = w.window.rect();
+            // Every command and screen button lies whole within the window.
+            for (QAbstractButton* button : w.window.findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->window() != &w.window)
+                    continue;
+                const QRect at(button->mapTo(&w.window, QPoint(0, 0)), button->size());
+                QVERIFY2(inside.contains(at),
+                         qPrintable(screen + QLatin1Char(' ') + button->objectName()));
+            }
+        }
+        // The properties' values can be read.
+        PropertiesGrid* grid = w.window.pathwaysPage()->graphicsFrame()->propertiesGrid();
+        QVERIFY(grid->isVisible());
+        const int valueLeft =
+            grid->viewport()->mapTo(&w.window, QPoint(grid->columnViewportPosition(1), 0)).x();
+        QVERIFY(valueLeft + 40 <= w.window.width());
+    }
+
     void everyScreenHasItsKeyNamedInItsTooltip()
     {
         ActiveWindow w;
@@ -204,6 +259,15 @@ private slots:
             // A button's key presses it visibly, for a moment, before it acts.
             QTRY_VERIFY2(w.window.screenMode() == mode,
                          qPrintable(QString::number(key - Qt::Key_0)));
+        }
+        // Every command button's key, named in its tooltip.
+        for (auto* button : w.window.findChildren<QToolButton*>()) {
+            const QAction* action = button->defaultAction();
+            if (!action)
+                continue;
+            const QString key = action->shortcut().toString(QKeySequence::NativeText);
+            QVERIFY2(!key.isEmpty() && action->toolTip().contains(key),
+                     qPrintable(action->objectName()));
         }
         for (auto* button : w.window.findChildren<QPushButton*>()) {
             if (!button->objectName().endsWith(QStringLiteral("ScreenButton")))

@@ -15,6 +15,7 @@
 #include "shell/closeform.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/elementcombobox.h"
+#include "widgets/fitting.h"
 #include "widgets/keyboard.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
@@ -43,6 +44,8 @@ constexpr int TopBarHeight = 56;
 constexpr int SecondBarHeight = 53;
 constexpr int BottomBarHeight = 41;
 constexpr int ScreenButtonWidth = 144;
+/// Narrowest a screen button gets on a small screen, its caption then cut short.
+constexpr int ScreenButtonMinimumWidth = 72;
 constexpr int ScreenButtonHeight = 44;
 constexpr int ScreenButtonFontPixels = 13;
 constexpr int ButtonRowWidth = 277;
@@ -235,6 +238,10 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(24, 0, 0, 0);
     row->setSpacing(4);
+    // The gaps give way first on a narrow screen, then the screen buttons' captions.
+    const auto gap = [row](int width) {
+        row->addSpacerItem(new QSpacerItem(width, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    };
     row->addWidget(commandButton(m_newAction, top, ScreenButtonHeight, ScreenButtonHeight));
     QToolButton* open = commandButton(m_openAction, top, ScreenButtonHeight, ScreenButtonHeight);
     // The recent files hang on the open button.
@@ -244,7 +251,7 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     for (QAction* action :
          {m_saveAction, m_saveAsAction, m_userExportAction, m_undoAction, m_redoAction})
         row->addWidget(commandButton(action, top, ScreenButtonHeight, ScreenButtonHeight));
-    row->addSpacing(40);
+    gap(40);
 
     m_screenButtons = new QButtonGroup(this);
     m_screenButtons->setExclusive(true);
@@ -263,14 +270,17 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
             m_screenButtonOf[static_cast<std::size_t>(ScreenMode::FullScreenGraph)];
     row->addStretch();
     // Offers the cost-benefit analysis; not part of the project, so not a step to undo.
-    m_costsAnalysisButton = new QPushButton(QStringLiteral("Cost-benefit analysis"));
+    m_costsAnalysisButton =
+        new ElidingButton(QStringLiteral("Cost-benefit analysis"),
+                          QPushButton(QStringLiteral("Cost-benefit analysis")).sizeHint().width(),
+                          ScreenButtonMinimumWidth);
     m_costsAnalysisButton->setObjectName(QStringLiteral("costsAnalysisButton"));
     m_costsAnalysisButton->setCheckable(true);
     m_costsAnalysisButton->setFixedHeight(ScreenButtonHeight);
     connect(m_costsAnalysisButton, &QPushButton::toggled, this,
             &MainWindow::setCostsAnalysisVisible);
     row->addWidget(m_costsAnalysisButton);
-    row->addSpacing(12);
+    gap(12);
     for (ScreenMode mode :
          {ScreenMode::BenefitsScreen, ScreenMode::CostsScreen, ScreenMode::CBDetailScreen})
         m_screenButtonOf[static_cast<std::size_t>(mode)]->setVisible(false);
@@ -280,16 +290,16 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
 QPushButton* MainWindow::addScreenButton(QWidget* parentBar, const QString& caption,
                                          const char* name, ScreenMode mode, int number)
 {
-    auto* button = new QPushButton(caption, parentBar);
+    auto* button =
+        new ElidingButton(caption, ScreenButtonWidth, ScreenButtonMinimumWidth, parentBar);
     button->setObjectName(QString::fromLatin1(name));
     // Ctrl+1 and on, in the order of the bar; a hidden screen's key does nothing.
     const QKeySequence key(QKeyCombination(Qt::CTRL, Qt::Key(Qt::Key_0 + number)));
     button->setShortcut(key);
-    button->setToolTip(
-        QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
-    button->setAccessibleName(caption);
+    button->setToolTipSuffix(QStringLiteral("(%1)").arg(key.toString(QKeySequence::NativeText)));
     button->setCheckable(true);
-    button->setFixedSize(ScreenButtonWidth, ScreenButtonHeight);
+    button->setFixedHeight(ScreenButtonHeight);
+    button->setMaximumWidth(ScreenButtonWidth);
     QFont font = button->font();
     font.setPixelSize(ScreenButtonFontPixels);
     button->setFont(font);

@@ -7,6 +7,7 @@
 #include "pages/costs/chartsupport.h"
 #include "project/project.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/followingmodel.h"
 #include "widgets/numberentry.h"
 #include "widgets/page.h"
@@ -327,7 +328,7 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
+    layout->addWidget(new ScrollingPanel(panel));
     layout->addWidget(m_chartView, 1);
 
     m_minMaxDialog = new MinMaxDialog(context.dialogs(), this);

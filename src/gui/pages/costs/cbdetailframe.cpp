@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "scenariocommands.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
@@ -240,7 +241,7 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(panel);
+    layout->addWidget(new ScrollingPanel(panel));
 }
 
 void CBDetailFrame::fitColumns()

@@ -13,6 +13,7 @@
 #include "scenariocommands.h"
 #include "widgets/columnedits.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/followingmodel.h"
 #include "widgets/numberentry.h"
 #include "widgets/page.h"
@@ -458,7 +459,7 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_chartView);
-    splitter->addWidget(panel);
+    splitter->addWidget(new ScrollingPanel(panel));
     splitter->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,7 @@
 #include "project/project.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/numberentry.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
@@ -84,7 +85,6 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     m_graphPanel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* rightPanel = new QWidget;
-    m_rightPanel = rightPanel;
     rightPanel->setObjectName(QStringLiteral("rightPanel"));
     // The splitter widens the panel for long captions, up to half the frame (see resizeEvent).
     rightPanel->setMinimumWidth(RightPanelWidth);
@@ -93,10 +93,18 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
 
     auto* tweakPanel = new QHBoxLayout;
     tweakPanel->setSpacing(0);
+    // Shift+Alt and an arrow: Alt and an arrow alone move the element in the list.
     const auto addTweak = [&](const QString& icon, const QString& tip, const char* name, int dx,
                               int dy) {
         auto* action = new QAction(bundledIcon(icon), tip, this);
         action->setObjectName(QString::fromLatin1(name));
+        const Qt::Key arrow =
+            dx < 0 ? Qt::Key_Left : (dx > 0 ? Qt::Key_Right : (dy < 0 ? Qt::Key_Up : Qt::Key_Down));
+        action->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | arrow));
+        // While the map is shown.
+        action->setShortcutContext(Qt::WindowShortcut);
+        setCommandToolTip(action);
+        addAction(action);
         connect(action, &QAction::triggered, this, [this, dx, dy] { tweak(dx, dy); });
         auto* button = new QToolButton;
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
@@ -141,7 +149,9 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("graphSplitter"));
     splitter->addWidget(m_graphPanel);
-    splitter->addWidget(rightPanel);
+    // On a low screen the panel scrolls rather than making the window taller.
+    m_rightPanel = new ScrollingPanel(rightPanel);
+    splitter->addWidget(m_rightPanel);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setCollapsible(0, false);
@@ -218,7 +228,7 @@ int GraphicsFrame::drawCount() const
 void GraphicsFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_rightPanel->setMaximumWidth(std::max(RightPanelWidth, width() / 2));
+    m_rightPanel->setMaximumWidth(std::max(m_rightPanel->minimumSizeHint().width(), width() / 2));
 }
 
 const Project& GraphicsFrame::project() const

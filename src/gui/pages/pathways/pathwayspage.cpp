@@ -37,6 +37,11 @@ PathwaysPage::PathwaysPage(PageContext& context, QWidget* parent) : Page(context
     m_splitter->addWidget(m_grid);
     m_splitter->addWidget(m_map);
     m_splitter->setChildrenCollapsible(false);
+    // Where the user leaves the splitter is the share kept, also when the window is resized.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        if (m_mode == ScreenMode::SplitScreen)
+            setSplitTableShare(splitTableShare());
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
@@ -53,11 +58,13 @@ PathwaysPage::PathwaysPage(PageContext& context, QWidget* parent) : Page(context
     m_downAction =
         addCommand(QStringLiteral("go-down"), QStringLiteral("Move the element down"), "downAction",
                    {QKeySequence(Qt::ALT | Qt::Key_Down)}, [this] { moveElement(1); });
-    m_toggleAction = addCommand(QStringLiteral("view-split-top-bottom"),
-                                QStringLiteral("Show the table, the map or both"),
-                                "toggleSplitScreenAction", {}, [this] { toggleSplitScreen(); });
-    m_settingsAction = addCommand(QStringLiteral("configure"), QStringLiteral("Map settings"),
-                                  "settingsAction", {}, [this] { m_map->settingsDialog(); });
+    m_toggleAction =
+        addCommand(QStringLiteral("view-split-top-bottom"),
+                   QStringLiteral("Show the table, the map or both"), "toggleSplitScreenAction",
+                   {QKeySequence(Qt::ALT | Qt::Key_V)}, [this] { toggleSplitScreen(); });
+    m_settingsAction =
+        addCommand(QStringLiteral("configure"), QStringLiteral("Map settings"), "settingsAction",
+                   {QKeySequence(Qt::ALT | Qt::Key_M)}, [this] { m_map->settingsDialog(); });
 
     m_addChoiceForm = new AddActionChoiceForm(this);
     m_addActionForm = new AddActionForm(context.dialogs(), this);
@@ -101,12 +108,7 @@ void PathwaysPage::setMode(ScreenMode mode)
     m_mode = mode;
     m_grid->setVisible(mode != ScreenMode::FullScreenGraph);
     m_map->setVisible(mode != ScreenMode::FullScreenGrid);
-    if (mode == ScreenMode::SplitScreen) {
-        const int height = std::max(2, m_splitter->height());
-        const int table =
-            std::clamp(static_cast<int>(std::lround(height * m_splitTableShare)), 1, height - 1);
-        m_splitter->setSizes({table, height - table});
-    }
+    applySplitShare();
     // The map settings belong to the screens that show the map.
     setCurrent(isCurrent());
 }
@@ -123,7 +125,24 @@ double PathwaysPage::splitTableShare() const
 
 void PathwaysPage::setSplitTableShare(double share)
 {
-    m_splitTableShare = std::clamp(share, 0.05, 0.95);
+    m_splitTableShare = std::clamp(share, LeastSplitShare, 1.0 - LeastSplitShare);
+}
+
+void PathwaysPage::applySplitShare()
+{
+    if (m_mode != ScreenMode::SplitScreen)
+        return;
+    const int height = std::max(2, m_splitter->height());
+    const int table =
+        std::clamp(static_cast<int>(std::lround(height * m_splitTableShare)), 1, height - 1);
+    m_splitter->setSizes({table, height - table});
+}
+
+void PathwaysPage::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    // The splitter would give a new height to one side only.
+    applySplitShare();
 }
 
 void PathwaysPage::updateCommands()

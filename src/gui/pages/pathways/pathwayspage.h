@@ -29,7 +29,9 @@ public:
     /// Which of the three screens is shown: FullScreenGrid, FullScreenGraph or SplitScreen.
     ScreenMode mode() const { return m_mode; }
     void setMode(ScreenMode mode);
-    /// The action table's share of the split screen's height, as the user left it.
+    /// The action table's share of the split screen's height, as the user left it: between a
+    /// third and two thirds, so that neither the table nor the map is squeezed to a sliver.
+    static constexpr double LeastSplitShare = 1.0 / 3.0;
     double splitTableShare() const;
     void setSplitTableShare(double share);
 
@@ -51,9 +53,12 @@ signals:
 
 protected:
     void draw() override;
+    void resizeEvent(QResizeEvent* event) override;
     void updateCommands() override;
 
 private:
+    /// Gives the table and the map their shares of the split screen's height.
+    void applySplitShare();
     void exportSplitScreen();
     void editCostColumn(int index);
     void addCostColumn();

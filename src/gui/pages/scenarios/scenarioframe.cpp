@@ -270,9 +270,9 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     layout->addWidget(m_values, 1);
     layout->addWidget(m_parameters);
 
-    m_setBeginYearAction =
-        addCommand(QStringLiteral("view-calendar"), QStringLiteral("Set the timeframe"),
-                   "setBeginYearAction", {}, [this] { setBeginYear(); });
+    m_setBeginYearAction = addCommand(
+        QStringLiteral("view-calendar"), QStringLiteral("Set the timeframe"), "setBeginYearAction",
+        {QKeySequence(Qt::ALT | Qt::Key_T)}, [this] { setBeginYear(); });
     m_addScenarioAction =
         addCommand(QStringLiteral("list-add"), QStringLiteral("Add a scenario"),
                    "addScenarioAction", {QKeySequence(Qt::Key_Insert)}, [this] { addScenario(); });

@@ -130,7 +130,7 @@ ScoreCardFrame::ScoreCardFrame(PageContext& context, QWidget* parent) : Page(con
                "sortScoreCardAction", {QKeySequence(Qt::ALT | Qt::Key_S)},
                [this] { sortByCaption(m_view->currentIndex().column()); });
     addCommand(QStringLiteral("view-unsort"), QStringLiteral("Back to the list's order"),
-               "unsortScoreCardAction", {}, [this] { unsort(); });
+               "unsortScoreCardAction", {QKeySequence(Qt::ALT | Qt::Key_U)}, [this] { unsort(); });
     setUpColumns(0, m_model->columnCount() - 1);
 }
 

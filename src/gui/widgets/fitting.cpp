@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "widgets/fitting.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+/// Room the vertical scroll bar takes beside a panel.
+int scrollBarWidth(const QWidget& widget)
+{
+    return widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &widget);
+}
+
+/// Height a scrolling panel asks for at least: a few controls' worth.
+constexpr int LeastPanelHeight = 120;
+
+} // namespace
+
+ScrollingPanel::ScrollingPanel(QWidget* panel, QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+    setWidget(panel);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Panels hold no keyboard stop of their own: Tab goes to their controls.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize ScrollingPanel::minimumSizeHint() const
+{
+    const QWidget* panel = widget();
+    const int width = panel ? panel->minimumSizeHint().expandedTo(panel->minimumSize()).width() : 0;
+    return {width + scrollBarWidth(*this), LeastPanelHeight};
+}
+
+QSize ScrollingPanel::sizeHint() const
+{
+    const QWidget* panel = widget();
+    if (!panel)
+        return QScrollArea::sizeHint();
+    const QSize hint = panel->sizeHint().expandedTo(panel->minimumSizeHint());
+    return {hint.width() + scrollBarWidth(*this), hint.height()};
+}
+
+QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width)
+{
+    // Only the first line counts: a caption with line breaks must not grow a row either.
+    const QString line = text.section(QLatin1Char('\n'), 0, 0);
+    const QString elided = metrics.elidedText(line, Qt::ElideRight, std::max(width, 0));
+    return elided == line && line.size() < text.size() ? line + QStringLiteral("…") : elided;
+}
+
+ElidingButton::ElidingButton(const QString& caption, int preferredWidth, int minimumWidth,
+                             QWidget* parent)
+    : QPushButton(parent), m_preferredWidth(preferredWidth), m_minimumWidth(minimumWidth)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCaption(caption);
+}
+
+void ElidingButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    setAccessibleName(caption);
+    setToolTipSuffix(m_suffix);
+    elide();
+}
+
+void ElidingButton::setToolTipSuffix(const QString& suffix)
+{
+    m_suffix = suffix;
+    setToolTip(m_suffix.isEmpty() ? m_caption : m_caption + QLatin1Char(' ') + m_suffix);
+}
+
+QSize ElidingButton::sizeHint() const
+{
+    return {m_preferredWidth, QPushButton::sizeHint().height()};
+}
+
+QSize ElidingButton::minimumSizeHint() const
+{
+    return {m_minimumWidth, QPushButton::minimumSizeHint().height()};
+}
+
+void ElidingButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    elide();
+}
+
+void ElidingButton::elide()
+{
+    // The button's own margins around its text.
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
+    // A new text would replace the button's key by the text's mnemonic.
+    const QKeySequence key = shortcut();
+    setText(elidedCaption(m_caption, fontMetrics(), width() - padding));
+    setShortcut(key);
+}
+
+} // namespace vantrel
