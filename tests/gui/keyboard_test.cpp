@@ -18,11 +18,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -68,6 +70,26 @@ const TableOnScreen Tables[] = {
     {"cost benefit data", ScreenMode::CBDetailScreen, "detailedGrid"},
     {"benefit values", ScreenMode::BenefitsScreen, "benefitValuesGrid"},
 };
+
+/// The focusable, visible objects of the accessibility tree under `node` that a screen reader
+/// would announce without a name: "class objectName" each.
+void namelessFocusable(QAccessibleInterface* node, QStringList& found, int depth = 0)
+{
+    if (!node || depth > 40)
+        return;
+    const QAccessible::State state = node->state();
+    if (state.focusable && !state.invisible && node->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* o = node->object();
+        found << (o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') +
+                          o->objectName()
+                    : QStringLiteral("role %1").arg(int(node->role())));
+    }
+    // Cells of tables are named by their contents; the table itself must be named.
+    if (node->role() == QAccessible::Table)
+        return;
+    for (int i = 0; i < node->childCount(); ++i)
+        namelessFocusable(node->child(i), found, depth + 1);
+}
 
 } // namespace
 
@@ -243,6 +265,38 @@ private slots:
         const int valueLeft =
             grid->viewport()->mapTo(&w.window, QPoint(grid->columnViewportPosition(1), 0)).x();
         QVERIFY(valueLeft + 40 <= w.window.width());
+    }
+
+    void aScreenReaderNamesEveryControlOfEveryScreen()
+    {
+        ActiveWindow w;
+        QVERIFY(w.start());
+        select(w.window, &w.window.project()->elements().elements(1));
+        QStringList missing;
+        for (ScreenMode mode :
+             {ScreenMode::FullScreenGraph, ScreenMode::FullScreenGrid, ScreenMode::SplitScreen,
+              ScreenMode::ScenarioScreen, ScreenMode::ScoreScreen, ScreenMode::CostsScreen,
+              ScreenMode::CBDetailScreen, ScreenMode::BenefitsScreen}) {
+            w.window.setScreenMode(mode);
+            QCoreApplication::processEvents();
+            QVERIFY(!w.window.findChild<QStackedWidget*>(QStringLiteral("viewPages"))
+                         ->currentWidget()
+                         ->accessibleName()
+                         .isEmpty());
+            QStringList nameless;
+            namelessFocusable(QAccessible::queryAccessibleInterface(&w.window), nameless);
+            if (!nameless.isEmpty())
+                missing << QString::number(int(mode)) + QStringLiteral(": ") +
+                               nameless.join(QStringLiteral(", "));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+        // The drawn map says what is selected.
+        w.window.setScreenMode(ScreenMode::FullScreenGraph);
+        const QString described =
+            w.window.findChild<QWidget*>(QStringLiteral("mapPicture"))->accessibleDescription();
+        QVERIFY2(described.contains(
+                     QString::fromStdString(w.window.project()->elements().elements(1).caption())),
+                 qPrintable(described));
     }
 
     void everyScreenHasItsKeyNamedInItsTooltip()

@@ -320,6 +320,14 @@ void MainWindow::buildPages(QVBoxLayout* layout)
     m_scenarios = new ScenarioFrame(*m_context);
     m_cbDetail = new CBDetailFrame(*m_context);
     m_benefits = new BenefitsFrame(*m_context);
+    // Each screen is announced by the name of its button.
+    for (const auto& [p, name] : {std::pair<Page*, const char*>{m_pathways, "Pathways"},
+                                  {m_costs, "Cost Benefit Graphs"},
+                                  {m_scoreCard, "Scorecard"},
+                                  {m_scenarios, "Scenarios"},
+                                  {m_cbDetail, "Cost Benefit Data"},
+                                  {m_benefits, "Benefits"}})
+        p->setAccessibleName(QString::fromLatin1(name));
     for (Page* p : std::initializer_list<Page*>{m_pathways, m_costs, m_scoreCard, m_scenarios,
                                                 m_cbDetail, m_benefits}) {
         m_pages->addWidget(p);

@@ -195,6 +195,8 @@ void MinMaxDialog::okActionUpdate()
 BenefitChartView::BenefitChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
 {
     setObjectName(QStringLiteral("benefitChartView"));
+    setAccessibleName(QStringLiteral("Benefit curve"));
+    viewport()->setAccessibleName(QStringLiteral("Benefit curve"));
     setRenderHint(QPainter::Antialiasing);
 }
 
@@ -289,6 +291,7 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
     m_model = new BenefitValuesModel(context, this);
     m_values = new QTableView;
     m_values->setObjectName(QStringLiteral("benefitValuesGrid"));
+    m_values->setAccessibleName(QStringLiteral("Benefit per step"));
     m_values->setModel(m_model);
     // A benefit is edited by the program's one rule for typed numbers, shown in full.
     m_values->setItemDelegateForColumn(

@@ -181,6 +181,7 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
     m_model = new CBDetailModel(context, this);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("detailedGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Cost benefit data per year"));
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);

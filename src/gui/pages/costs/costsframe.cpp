@@ -377,6 +377,8 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     });
     m_chartView = new QChartView(m_chart);
     m_chartView->setObjectName(QStringLiteral("costChartView"));
+    m_chartView->setAccessibleName(QStringLiteral("Cost chart"));
+    m_chartView->viewport()->setAccessibleName(QStringLiteral("Cost chart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
 
     auto* panel = new QWidget;
@@ -396,6 +398,7 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     auto* pathwayLayout = new QVBoxLayout(pathway);
     m_pathway = new QListWidget;
     m_pathway->setObjectName(QStringLiteral("pathwayList"));
+    m_pathway->setAccessibleName(QStringLiteral("Elements along the pathway"));
     m_pathway->setIconSize(QSize(40, 14));
     m_pathway->setToolTip(QStringLiteral("The elements along the chosen pathway; the markers sit "
                                          "where they tip. Click one to chart it."));
@@ -416,6 +419,7 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_headerModel = new CostHeaderModel(context, this);
     m_headerView = new QTableView;
     m_headerView->setObjectName(QStringLiteral("costGridHeader"));
+    m_headerView->setAccessibleName(QStringLiteral("Economic parameters per scenario"));
     m_headerView->setModel(m_headerModel);
     auto* parameterEditor =
         new NumberEditorDelegate(context.dialogs(), -ScenarioTable::ParameterLimit,
@@ -438,6 +442,7 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_valuesModel = new CostValuesModel(this);
     m_valueView = new QTableView;
     m_valueView->setObjectName(QStringLiteral("costGrid"));
+    m_valueView->setAccessibleName(QStringLiteral("Chart values per scenario"));
     m_valueView->setModel(m_valuesModel);
     m_valueView->verticalHeader()->hide();
     m_valueView->verticalHeader()->setDefaultSectionSize(RowHeight);

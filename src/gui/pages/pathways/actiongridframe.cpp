@@ -140,6 +140,7 @@ ActionGridFrame::ActionGridFrame(PageContext& context, QWidget* parent)
     m_model = new ActionTableModel(context, this);
     m_view = new QTableView;
     m_view->setObjectName(QStringLiteral("actionsGrid"));
+    m_view->setAccessibleName(QStringLiteral("Action table"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new ActionDelegate(this, m_model));
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

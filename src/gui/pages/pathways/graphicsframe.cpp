@@ -53,6 +53,7 @@ QListWidget* listInGroup(QVBoxLayout* layout, const QString& title, const char* 
     auto* group = new QGroupBox(title);
     auto* list = new QListWidget;
     list->setObjectName(QString::fromLatin1(name));
+    list->setAccessibleName(title);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     groupLayout->addWidget(list);
@@ -74,11 +75,13 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     m_settingsForm = new SettingsForm(context.dialogs(), this);
 
     m_picture = new MapPicture;
+    m_picture->setAccessibleName(QStringLiteral("Pathway map"));
     m_picture->setPainter([this](QPainter& painter) { paintMap(painter); });
     m_rowHandle = new DragHandle(DragHandle::Kind::Row, m_picture);
     m_tippingHandle = new DragHandle(DragHandle::Kind::TippingPoint, m_picture);
 
     m_graphPanel = new QScrollArea;
+    m_graphPanel->setAccessibleName(QStringLiteral("Pathway map"));
     m_graphPanel->setObjectName(QStringLiteral("graphPanel"));
     m_graphPanel->setWidget(m_picture);
     m_graphPanel->setWidgetResizable(false);
@@ -140,6 +143,7 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     m_attributeGroups->hide();
     right->addWidget(m_attributeGroups);
     m_grid = new PropertiesGrid;
+    m_grid->setAccessibleName(QStringLiteral("Properties of the selected element"));
     m_grid->setElementSource([this]() -> const Element* { return selectedElement(); });
     right->addWidget(m_grid, 3);
 
@@ -364,12 +368,27 @@ void GraphicsFrame::commitEdits()
 void GraphicsFrame::drawPropertiesGrid()
 {
     const Element* element = selectedElement();
+    // What a screen reader says of the drawn map: the selection, as the properties show it.
+    describeSelection(element);
     if (!element) {
         m_grid->showRows(ElementId::None, {});
         return;
     }
     m_grid->showRows(idOf(*element), ep::rows(*element, project().graphics().decimalSeparator()),
                      QString::fromStdString(swatchSignature(*element)));
+}
+
+void GraphicsFrame::describeSelection(const Element* element)
+{
+    if (!element) {
+        m_picture->setAccessibleDescription(QStringLiteral("No element selected."));
+        return;
+    }
+    QStringList parts{QStringLiteral("Selected: %1.").arg(toQString(element->caption()))};
+    for (const ep::Row& row : ep::rows(*element, project().graphics().decimalSeparator()))
+        if (!row.value.empty())
+            parts << QStringLiteral("%1: %2.").arg(toQString(row.label), toQString(row.value));
+    m_picture->setAccessibleDescription(parts.join(QLatin1Char(' ')));
 }
 
 void GraphicsFrame::updateTweakActions()

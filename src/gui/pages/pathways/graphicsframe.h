@@ -92,6 +92,8 @@ protected:
 private:
     const Project& project() const;
     const Element* selectedElement() const;
+    /// The drawn map's accessible description: the selected element and its properties.
+    void describeSelection(const Element* element);
     ElementId selectedId() const;
     /// Selects an element (ElementId::None for empty space).
     void select(ElementId id);

@@ -240,7 +240,9 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
         return v;
     };
     m_values = view(m_valuesModel, "scenariosStringGrid");
+    m_values->setAccessibleName(QStringLiteral("Scenario values per year"));
     m_parameters = view(m_parametersModel, "parametersStringGrid");
+    m_parameters->setAccessibleName(QStringLiteral("Economic parameters per scenario"));
     // Parameters are edited in place, a tenth of a percent per step of the spin buttons.
     m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
     // A rate the analysis cannot use (a discount rate of -100 % or below) is refused by the

@@ -90,6 +90,7 @@ ScoreCardFrame::ScoreCardFrame(PageContext& context, QWidget* parent) : Page(con
     m_model = new ScoreCardModel(context, this);
     m_view = new ScoreCardView;
     m_view->setObjectName(QStringLiteral("scoreCardGrid"));
+    m_view->setAccessibleName(QStringLiteral("Scorecard"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new SwatchDelegate(m_model, this));
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
