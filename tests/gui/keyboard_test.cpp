@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -89,6 +90,25 @@ void namelessFocusable(QAccessibleInterface* node, QStringList& found, int depth
         return;
     for (int i = 0; i < node->childCount(); ++i)
         namelessFocusable(node->child(i), found, depth + 1);
+}
+
+/// The cells of `view` whose number does not fit its column: "row,column text" each.
+QStringList cutNumbers(const QTableView& view)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9.,]*$"));
+    QStringList cut;
+    const QAbstractItemModel* model = view.model();
+    const QFontMetrics metrics(view.font());
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (view.isColumnHidden(c))
+                continue;
+            const QString text = model->index(r, c).data().toString();
+            if (number.match(text).hasMatch() &&
+                metrics.horizontalAdvance(text) + 4 > view.columnWidth(c))
+                cut << QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(text);
+        }
+    return cut;
 }
 
 } // namespace
@@ -265,6 +285,52 @@ private slots:
         const int valueLeft =
             grid->viewport()->mapTo(&w.window, QPoint(grid->columnViewportPosition(1), 0)).x();
         QVERIFY(valueLeft + 40 <= w.window.width());
+    }
+
+    void numbersAreShownWhole_data()
+    {
+        QTest::addColumn<QString>("example");
+        QTest::newRow("coastal town") << "coastal-town.pathway";
+        QTest::newRow("river delta, time based") << "river-delta-timebased.pathway";
+    }
+    void numbersAreShownWhole()
+    {
+        QFETCH(QString, example);
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        window.setCostsAnalysisVisible(true);
+        QVERIFY(startWindow(window, examplePath(example)));
+        // A cost larger than any column was laid out for.
+        const Element& action = window.project()->elements().elements(1);
+        const std::vector<FieldEdit> edits{{{ElementField::InitialCosts, -1}, 12000000.0}};
+        window.session()->push(SetElementFieldsCommand::create(*window.session(), idOf(action),
+                                                               edits, editText(action, edits)));
+        select(window, &action);
+        const std::pair<ScreenMode, const char*> tables[] = {
+            {ScreenMode::FullScreenGrid, "actionsGrid"},
+            {ScreenMode::ScenarioScreen, "scenariosStringGrid"},
+            {ScreenMode::ScenarioScreen, "parametersStringGrid"},
+            {ScreenMode::CostsScreen, "costGrid"},
+            {ScreenMode::CostsScreen, "costGridHeader"},
+            {ScreenMode::CBDetailScreen, "detailedGrid"},
+            {ScreenMode::BenefitsScreen, "benefitValuesGrid"},
+        };
+        for (const auto& [mode, name] : tables) {
+            window.setScreenMode(mode);
+            QCoreApplication::processEvents();
+            auto* view = window.findChild<QTableView*>(QString::fromLatin1(name));
+            QVERIFY2(view, name);
+            const QStringList cut = cutNumbers(*view);
+            QVERIFY2(cut.isEmpty(), qPrintable(QString::fromLatin1(name) + QStringLiteral(": ") +
+                                               cut.mid(0, 5).join(QStringLiteral("; "))));
+        }
+        // The cost itself is among the numbers checked.
+        const QAbstractItemModel* table =
+            window.findChild<QTableView*>(QStringLiteral("actionsGrid"))->model();
+        bool shown = false;
+        for (int c = 0; c < table->columnCount(); ++c)
+            shown = shown || table->index(1, c).data().toString() == QStringLiteral("12000000.00");
+        QVERIFY(shown);
     }
 
     void aScreenReaderNamesEveryControlOfEveryScreen()

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/fitting.h"
 
+#include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <algorithm>
 
 namespace vantrel {
@@ -47,6 +50,60 @@ QSize ScrollingPanel::sizeHint() const
         return QScrollArea::sizeHint();
     const QSize hint = panel->sizeHint().expandedTo(panel->minimumSizeHint());
     return {hint.width() + scrollBarWidth(*this), hint.height()};
+}
+
+void widenToFit(QTableView* view, int first, int last, const std::function<bool(int)>& widens)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model || first > last)
+        return;
+    const QFontMetrics metrics(view->font());
+    // The cell's own margins on both sides of its text, and a pixel to spare.
+    const int padding =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || !widens(c))
+            continue;
+        // Numbers are as wide as they are long (figures share one width): only the longest
+        // texts are measured.
+        QStringList longest;
+        qsizetype length = 0;
+        for (int r = std::max(first, 0); r <= last && r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            if (text.size() > length) {
+                length = text.size();
+                longest = {text};
+            } else if (text.size() == length && longest.size() < 8) {
+                longest << text;
+            }
+        }
+        int needed = view->columnWidth(c);
+        for (const QString& text : longest)
+            needed = std::max(needed, metrics.horizontalAdvance(text) + padding);
+        if (needed > view->columnWidth(c))
+            view->setColumnWidth(c, needed);
+    }
+}
+
+void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens)
+{
+    QAbstractItemModel* model = view->model();
+    Q_ASSERT(model);
+    if (!model)
+        return;
+    const auto fit = [view, widens](int first, int last) {
+        widenToFit(view, first, last, widens);
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [fit, model] { fit(0, model->rowCount() - 1); });
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, view,
+                     [fit, model] { fit(0, model->rowCount() - 1); });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
+                     [fit](const QModelIndex&, int first, int last) { fit(first, last); });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, view,
+        [fit](const QModelIndex& from, const QModelIndex& to) { fit(from.row(), to.row()); });
+    fit(0, model->rowCount() - 1);
 }
 
 QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width)

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QString>
+#include <functional>
+
+class QTableView;
 
 namespace vantrel {
 
@@ -41,6 +44,13 @@ private:
     int m_preferredWidth;
     int m_minimumWidth;
 };
+
+/// Keeps the numbers of `view` whole: whenever rows are filled or change, a column that
+/// `widens` accepts grows to fit the widest text it shows (the width it had is the least it
+/// keeps). Measures only the rows that changed, so an edit costs one row's width.
+void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens);
+/// Widens the columns `widens` accepts to fit rows `first` to `last` of `view`.
+void widenToFit(QTableView* view, int first, int last, const std::function<bool(int)>& widens);
 
 /// Text cut at its end to fit `width` pixels of `metrics`' font: a caption never sizes a window.
 QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width);

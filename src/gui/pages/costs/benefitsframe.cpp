@@ -293,6 +293,7 @@ BenefitsFrame::BenefitsFrame(PageContext& context, QWidget* parent) : Page(conte
     m_values->setObjectName(QStringLiteral("benefitValuesGrid"));
     m_values->setAccessibleName(QStringLiteral("Benefit per step"));
     m_values->setModel(m_model);
+    keepNumbersWhole(m_values, [](int) { return true; });
     // A benefit is edited by the program's one rule for typed numbers, shown in full.
     m_values->setItemDelegateForColumn(
         1, new NumberEditorDelegate(context.dialogs(), -std::numeric_limits<double>::max(),

@@ -182,7 +182,9 @@ CBDetailFrame::CBDetailFrame(PageContext& context, QWidget* parent) : Page(conte
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("detailedGrid"));
     m_grid->setAccessibleName(QStringLiteral("Cost benefit data per year"));
+    // No number is cut short: columns widen to fit what they show.
     m_grid->setModel(m_model);
+    keepNumbersWhole(m_grid, [](int) { return true; });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
     m_grid->setItemDelegate(new CellDelegate(m_grid));

@@ -429,6 +429,8 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     m_headerView->verticalHeader()->hide();
     m_headerView->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_headerView->horizontalHeader()->setSectionsClickable(true);
+    // A long caption ends in "…", whole in its tooltip.
+    m_headerView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_headerView->horizontalHeader()->setDefaultSectionSize(ValueColumnWidth);
     m_headerView->setEditTriggers(QAbstractItemView::DoubleClicked |
                                   QAbstractItemView::EditKeyPressed |
@@ -473,8 +475,21 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
     // The two tables scroll sideways together, so each value sits under its caption.
     connect(m_valueView->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_headerView->horizontalScrollBar(), &QScrollBar::setValue);
+    // Each value sits under its caption: the values follow the widths of the parameters'
+    // columns, which the user sets, and the other way round when numbers widen a column.
     connect(m_valueView->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) { m_headerView->setColumnWidth(section, size); });
+            [this](int section, int, int size) {
+                if (m_headerView->columnWidth(section) != size)
+                    m_headerView->setColumnWidth(section, size);
+            });
+    connect(m_headerView->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (m_valueView->columnWidth(section) != size)
+                    m_valueView->setColumnWidth(section, size);
+            });
+    // No number is cut short: columns widen to fit what they show.
+    keepNumbersWhole(m_valueView, [](int) { return true; });
+    keepNumbersWhole(m_headerView, [](int) { return true; });
     // The quantity charted is the view's own choice.
     connect(m_calculation, &QComboBox::currentIndexChanged, this, [this] { invalidate(); });
     connect(setMinMax, &QPushButton::clicked, this, &CostsFrame::settingsDialog);

@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "qpaintersurface.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/keyboard.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
@@ -187,6 +188,8 @@ ActionGridFrame::ActionGridFrame(PageContext& context, QWidget* parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ActionGridFrame::currentChanged);
     connect(m_view, &QTableView::clicked, this, &ActionGridFrame::cellClicked);
+    // A larger amount never reads as a smaller one: number columns widen to fit.
+    keepNumbersWhole(m_view, [this](int column) { return holdsNumbers(column); });
     // Space or F2 on a colour cell chooses the colour, as a click does.
     onKeys(m_view, {Qt::Key_Space, Qt::Key_F2}, [this] {
         const QModelIndex current = m_view->currentIndex();
@@ -272,6 +275,27 @@ void ActionGridFrame::setUpColumns(int first, int last)
         if (!hidden)
             m_view->setColumnWidth(c, width);
     }
+    widenToFit(m_view, 0, m_model->rowCount() - 1, [this](int c) { return holdsNumbers(c); });
+}
+
+bool ActionGridFrame::holdsNumbers(int column) const
+{
+    const at::Layout& layout = m_model->layout();
+    if (column < 0 || column >= layout.columnCount())
+        return false;
+    switch (layout.column(column).kind) {
+    case at::Column::TippingCondition:
+    case at::Column::TimeColumn:
+    case at::Column::ScenarioYear:
+    case at::Column::InitialCosts:
+    case at::Column::TransferCosts:
+    case at::Column::RecurrentCosts:
+    case at::Column::CoBenefits:
+    case at::Column::CalculatedCost:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ActionGridFrame::showCostColumns()
@@ -284,6 +308,7 @@ void ActionGridFrame::showCostColumns()
             if (costs && m_view->columnWidth(c) == 0)
                 m_view->setColumnWidth(c, DefaultColumnWidth);
         }
+    widenToFit(m_view, 0, m_model->rowCount() - 1, [this](int c) { return holdsNumbers(c); });
 }
 
 void ActionGridFrame::followSelection()

@@ -52,6 +52,8 @@ public:
     ActionTableModel* model() const { return m_model; }
 
 private:
+    /// Whether a column shows numbers (kept whole) rather than text (cut with "…").
+    bool holdsNumbers(int column) const;
     /// Widths and visibility of columns `first` to `last`, as a new table gives them; the widths
     /// of the other columns stay as the user left them.
     void setUpColumns(int first, int last);

@@ -12,6 +12,7 @@
 #include "scenarios/timecolumns.h"
 #include "widgets/columnedits.h"
 #include "widgets/dialogprovider.h"
+#include "widgets/fitting.h"
 #include "widgets/numberentry.h"
 #include "widgets/scenarioform.h"
 #include "widgets/widgetsupport.h"
@@ -233,6 +234,8 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
         v->verticalHeader()->setDefaultSectionSize(RowHeight);
         v->horizontalHeader()->setMinimumHeight(CaptionRowHeight);
         v->horizontalHeader()->setSectionsClickable(true);
+        // A long caption ends in "…".
+        v->horizontalHeader()->setTextElideMode(Qt::ElideRight);
         v->setColumnWidth(0, YearColumnWidth);
         // A rebuilt table starts with its year column as wide as ever.
         QObject::connect(model, &QAbstractItemModel::modelReset, v,
@@ -243,6 +246,9 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_values->setAccessibleName(QStringLiteral("Scenario values per year"));
     m_parameters = view(m_parametersModel, "parametersStringGrid");
     m_parameters->setAccessibleName(QStringLiteral("Economic parameters per scenario"));
+    // No number is cut short: columns widen to fit what they show.
+    keepNumbersWhole(m_values, [](int) { return true; });
+    keepNumbersWhole(m_parameters, [](int c) { return c > 0; });
     // Parameters are edited in place, a tenth of a percent per step of the spin buttons.
     m_parameters->setEditTriggers(QAbstractItemView::AllEditTriggers);
     // A rate the analysis cannot use (a discount rate of -100 % or below) is refused by the
@@ -256,7 +262,13 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_parameters->setVisible(context.costsAnalysisVisible());
     connect(&context, &PageContext::costsAnalysisVisibleChanged, m_parameters,
             &QWidget::setVisible);
-    // The two tables show the same columns and scroll sideways together.
+    // The two tables show the same columns, as wide in both, and scroll sideways together.
+    for (auto [from, to] : {std::pair{m_values, m_parameters}, std::pair{m_parameters, m_values}})
+        connect(from->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [to](int section, int, int size) {
+                    if (to->columnWidth(section) != size)
+                        to->setColumnWidth(section, size);
+                });
     connect(m_values->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_parameters->horizontalScrollBar(), &QScrollBar::setValue);
     connect(m_parameters->horizontalScrollBar(), &QScrollBar::valueChanged,
