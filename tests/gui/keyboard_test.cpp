@@ -333,6 +333,27 @@ private slots:
         QVERIFY(shown);
     }
 
+    void everyDialogIsWideEnoughForItsTitle()
+    {
+        ActiveWindow w;
+        QVERIFY(w.start());
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        int checked = 0;
+        for (QDialog* dialog : w.window.findChildren<QDialog*>()) {
+            if (dialog->windowTitle().isEmpty())
+                continue;
+            dialog->show();
+            QCoreApplication::processEvents();
+            QVERIFY2(dialog->width() >= metrics.horizontalAdvance(dialog->windowTitle()) + 100,
+                     qPrintable(dialog->windowTitle()));
+            dialog->hide();
+            ++checked;
+        }
+        QVERIFY2(checked >= 8, qPrintable(QString::number(checked)));
+    }
+
     void aScreenReaderNamesEveryControlOfEveryScreen()
     {
         ActiveWindow w;

@@ -90,6 +90,13 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     setWindowIcon(bundledIcon(QStringLiteral("vantrel")));
     // No table keeps the keyboard's focus to itself.
     TableTabFilter::install();
+    // No dialog cuts its own title short.
+    fitDialogsToTheirTitles();
+    // Flat icon buttons and the map's scroll area draw no focus of their own: every stop of the
+    // Tab key shows where it is.
+    setStyleSheet(QStringLiteral(
+        "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 3px; }"
+        "QScrollArea#graphPanel:focus { border: 2px solid palette(highlight); }"));
 
     // The session lives as long as the window; start-up and opening put projects into it.
     m_session = std::make_unique<EditSession>(std::make_unique<Project>());

@@ -2,6 +2,9 @@
 #include "widgets/fitting.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -104,6 +107,48 @@ void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens)
         model, &QAbstractItemModel::dataChanged, view,
         [fit](const QModelIndex& from, const QModelIndex& to) { fit(from.row(), to.row()); });
     fit(0, model->rowCount() - 1);
+}
+
+namespace {
+
+/// Room a title bar takes besides its text: the window icon and the close button, with margins.
+constexpr int TitleBarExtra = 120;
+
+class DialogTitleFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && !dialog->windowTitle().isEmpty()) {
+                QFont font = QApplication::font("QMdiSubWindowTitleBar");
+                font.setBold(true);
+                const int needed =
+                    QFontMetrics(font).horizontalAdvance(dialog->windowTitle()) + TitleBarExtra;
+                if (dialog->width() < needed)
+                    dialog->resize(needed, dialog->height());
+                if (dialog->maximumWidth() < needed)
+                    dialog->setMaximumWidth(needed);
+                if (dialog->minimumWidth() < needed)
+                    dialog->setMinimumWidth(needed);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void fitDialogsToTheirTitles()
+{
+    static DialogTitleFitter* installed = nullptr;
+    if (installed || !qApp)
+        return;
+    installed = new DialogTitleFitter(qApp);
+    qApp->installEventFilter(installed);
 }
 
 QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width)

@@ -52,6 +52,10 @@ void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens);
 /// Widens the columns `widens` accepts to fit rows `first` to `last` of `view`.
 void widenToFit(QTableView* view, int first, int last, const std::function<bool(int)>& widens);
 
+/// Makes every dialog, as it is shown, at least wide enough for its whole title beside the
+/// title bar's buttons. Installed once on the application.
+void fitDialogsToTheirTitles();
+
 /// Text cut at its end to fit `width` pixels of `metrics`' font: a caption never sizes a window.
 QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width);
 
