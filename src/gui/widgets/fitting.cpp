@@ -203,7 +203,8 @@ void ElidingButton::elide()
     const int padding = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
     // A new text would replace the button's key by the text's mnemonic.
     const QKeySequence key = shortcut();
-    setText(elidedCaption(m_caption, fontMetrics(), width() - padding));
+    // Cut in the middle: "Cost Benefit Graphs" and "Cost Benefit Data" stay apart.
+    setText(fontMetrics().elidedText(m_caption, Qt::ElideMiddle, std::max(width() - padding, 0)));
     setShortcut(key);
 }
 

@@ -19,8 +19,8 @@ public:
     QSize sizeHint() const override;
 };
 
-/// A push button whose caption is cut short with "…" when the window is too narrow for it, the
-/// whole caption in its tooltip and accessible name; it asks for `preferredWidth`.
+/// A push button whose caption is cut short in its middle with "…" when the window is too narrow
+/// for it, the whole caption in its tooltip and accessible name; it asks for `preferredWidth`.
 class ElidingButton : public QPushButton {
 public:
     ElidingButton(const QString& caption, int preferredWidth, int minimumWidth,
