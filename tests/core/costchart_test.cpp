@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "casename.h"
 #include "costs/costchart.h"
 #include "costs/yearlyseries.h"
 #include "project/project.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -110,6 +112,37 @@ TEST(CostChart, WithoutElementOrTimeColumnIsEmpty)
     EXPECT_EQ(noColumn.title, "Current Situation");
     EXPECT_TRUE(noColumn.lines.empty());
 }
+
+struct LabelStepCase {
+    const char* name;
+    double desired;
+    double span;
+    double axisWidth;
+    double labelWidth;
+    double expected;
+};
+class LabelSteps : public testing::TestWithParam<LabelStepCase> {};
+
+TEST_P(LabelSteps, AreTheDesiredIncrementOrTheFirstMultipleWhoseLabelsFit)
+{
+    const LabelStepCase& c = GetParam();
+    const double step = cc::labelStep(c.desired, c.span, c.axisWidth, c.labelWidth);
+    EXPECT_DOUBLE_EQ(step, c.expected);
+    // Never more labels than fit side by side.
+    if (c.labelWidth > 0 && c.axisWidth >= 2 * c.labelWidth) {
+        EXPECT_LE((std::floor(c.span / step) + 1) * c.labelWidth, c.axisWidth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axis, LabelSteps,
+    testing::Values(LabelStepCase{"DesiredFits", 25, 75, 600, 40, 25},
+                    LabelStepCase{"TinyIncrementThinsOut", 0.01, 75, 600, 40, 5.36},
+                    LabelStepCase{"NarrowAxisKeepsTheEnds", 1, 75, 50, 40, 75},
+                    LabelStepCase{"NoIncrementGivesTheSpan", 0, 75, 600, 40, 75},
+                    LabelStepCase{"NegativeIncrementGivesTheSpan", -5, 75, 600, 40, 75},
+                    LabelStepCase{"VanishingIncrementStaysFinite", 1e-320, 75, 600, 40, 75}),
+    test::CaseName());
 
 } // namespace
 } // namespace vantrel

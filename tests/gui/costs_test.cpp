@@ -30,6 +30,7 @@
 #include <QValueAxis>
 #include <QXYSeries>
 #include <QtTest>
+#include <cmath>
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -199,6 +200,8 @@ private slots:
         QTest::newRow("equal bounds") << false << 10.0 << 10.0 << 25.0 << true;
         QTest::newRow("max below min") << false << 10.0 << 5.0 << 25.0 << false;
         QTest::newRow("no increment") << true << 0.0 << 0.0 << 0.0 << false;
+        // Thousands of labels would overlap: a multiple of the increment that fits is shown.
+        QTest::newRow("tiny increment") << false << 0.0 << 10.0 << 0.01 << true;
     }
     void chartSettings()
     {
@@ -219,7 +222,15 @@ private slots:
             QCOMPARE(costs()->autoMinMax(), false);
             QVERIFY(values->max() > values->min()); // equal bounds still draw
             QVERIFY(values->min() <= min && values->max() >= max);
-            QCOMPARE(axis(costs()->chart(), Qt::AlignBottom)->tickInterval(), step);
+            const QValueAxis* time = axis(costs()->chart(), Qt::AlignBottom);
+            const double multiple = time->tickInterval() / step;
+            QVERIFY(multiple >= 1.0 && std::abs(multiple - std::round(multiple)) < 1e-6);
+            // Each label, a year of four figures, has the room it needs.
+            const double labels = (time->max() - time->min()) / time->tickInterval() + 1;
+            QVERIFY2(labels * 30 <= costs()->chart()->plotArea().width() + 30,
+                     qPrintable(QString::number(labels)));
+            if (step >= 10)
+                QCOMPARE(time->tickInterval(), step);
         } else if (!accepted) {
             QCOMPARE(costs()->autoMinMax(), true);
             QCOMPARE(costs()->bottomAxisIncrement(), 25.0);

@@ -105,6 +105,22 @@ Chart costChart(const Project& project, const Element* element, CalculateMode mo
     return chart;
 }
 
+double labelStep(double desired, double span, double axisWidth, double labelWidth)
+{
+    if (!(span > 0.0) || !std::isfinite(span))
+        return 1.0;
+    if (!(desired > 0.0) || !std::isfinite(desired))
+        return span;
+    // Labels that fit side by side; one at each end of a span at the least.
+    const double fitting =
+        labelWidth > 0.0 && axisWidth > 0.0 ? std::floor(axisWidth / labelWidth) : 2.0;
+    if (fitting < 2.0)
+        return std::max(desired, span);
+    const double multiple = std::max(1.0, std::ceil(span / (desired * (fitting - 1.0))));
+    const double step = desired * multiple;
+    return std::isfinite(step) && step > 0.0 ? step : span;
+}
+
 std::optional<std::pair<double, double>> valueRange(const Chart& chart)
 {
     std::optional<std::pair<double, double>> range;

@@ -77,6 +77,12 @@ Chart costChart(const Project& project, const Element* element, CalculateMode mo
 /// The smallest and largest plotted value; none when nothing is plotted.
 std::optional<std::pair<double, double>> valueRange(const Chart& chart);
 
+/// The step between the time axis's labels: the user's desired increment, or the smallest whole
+/// multiple of it at which labels `labelWidth` pixels wide (gap included) fit `axisWidth` pixels
+/// over `span` years without overlapping. A desired increment that is not a positive number
+/// gives the whole span.
+double labelStep(double desired, double span, double axisWidth, double labelWidth);
+
 /// The value table as text, for the clipboard: a caption row ("Year" and the time columns'
 /// captions), then one row per year with values in two decimals, empty where undefined.
 TextRows valueTableTexts(const Chart& chart);

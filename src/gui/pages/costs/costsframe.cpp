@@ -56,6 +56,9 @@ namespace vantrel {
 
 namespace cc = costchart;
 
+/// Pixels kept free beyond the first and last year: a ring's radius and its outline.
+constexpr double MarkerRoom = 8.0;
+
 namespace {
 
 constexpr int PanelWidth = 360;
@@ -376,6 +379,8 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
         placeNote();
     });
     m_chartView = new QChartView(m_chart);
+    // A narrower chart thins out its year labels.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] { fitTimeAxis(); });
     m_chartView->setObjectName(QStringLiteral("costChartView"));
     m_chartView->setAccessibleName(QStringLiteral("Cost chart"));
     m_chartView->viewport()->setAccessibleName(QStringLiteral("Cost chart"));
@@ -561,10 +566,35 @@ void CostsFrame::setChartMinMax(double minValue, double maxValue)
     m_chartMaxValue = maxValue;
 }
 
+void CostsFrame::fitTimeAxis()
+{
+    if (!m_timeAxis || !context().hasProject())
+        return;
+    const Project& project = context().project();
+    const double begin = project.beginYear();
+    const double end = std::max(project.endYear(), project.beginYear() + 1);
+    const double width =
+        m_chart->plotArea().width() > 0 ? m_chart->plotArea().width() : m_chartView->width() * 0.8;
+    // Labels as wide as the widest year, with room between them: never one over another.
+    const QFontMetrics metrics(m_timeAxis->labelsFont());
+    const double labelWidth =
+        std::max(metrics.horizontalAdvance(QString::number(project.beginYear())),
+                 metrics.horizontalAdvance(QString::number(project.endYear()))) +
+        metrics.horizontalAdvance(QStringLiteral("MM"));
+    const double step = cc::labelStep(m_bottomAxisIncrement, end - begin, width, labelWidth);
+    if (m_timeAxis->tickInterval() != step)
+        m_timeAxis->setTickInterval(step);
+    // Room for the rings at the first and last year, drawn whole rather than cut by the edges.
+    const double pad = width > 0 ? (end - begin) * MarkerRoom / width : 0.0;
+    if (m_timeAxis->min() != begin - pad || m_timeAxis->max() != end + pad)
+        m_timeAxis->setRange(begin - pad, end + pad);
+}
+
 void CostsFrame::drawCostChart()
 {
     ++m_chartCount;
     m_chart->removeAllSeries();
+    m_timeAxis = nullptr;
     // A removed axis is handed back to the caller, not freed.
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -590,7 +620,7 @@ void CostsFrame::drawCostChart()
     timeAxis->setRange(project.beginYear(), std::max(project.endYear(), project.beginYear() + 1));
     timeAxis->setTickType(QValueAxis::TicksDynamic);
     timeAxis->setTickAnchor(project.beginYear());
-    timeAxis->setTickInterval(m_bottomAxisIncrement);
+    m_timeAxis = timeAxis;
     auto* valueAxis = new QValueAxis;
     valueAxis->setObjectName(QStringLiteral("valueAxis"));
     valueAxis->setTitleText(element ? m_calculation->currentText() : QString());
@@ -611,6 +641,7 @@ void CostsFrame::drawCostChart()
                                                                         : QStringLiteral("%.2f"));
     m_chart->addAxis(timeAxis, Qt::AlignBottom);
     m_chart->addAxis(valueAxis, Qt::AlignLeft);
+    fitTimeAxis();
 
     for (const cc::Line& line : chartData.lines) {
         const QColor color = toQColor(line.color);

@@ -16,6 +16,7 @@ class QComboBox;
 class QGraphicsTextItem;
 class QListWidget;
 class QTableView;
+class QValueAxis;
 
 namespace vantrel {
 
@@ -101,6 +102,9 @@ protected:
 private:
     /// Rebuilds the chart, the pathway list and the values table from the project.
     void drawCostChart();
+    /// Thins out the year labels to what the plot's width holds, and leaves room for the rings
+    /// at the first and last year.
+    void fitTimeAxis();
     void editColumn(int timeColumn);
     /// Puts the note above the credit and makes room for it below the legend.
     void placeNote();
@@ -108,6 +112,8 @@ private:
     void copyEntireGrid();
 
     QChart* m_chart = nullptr;
+    /// The chart's time axis, owned by the chart; none between charts.
+    QValueAxis* m_timeAxis = nullptr;
     QChartView* m_chartView = nullptr;
     QGraphicsTextItem* m_note = nullptr;
     QMargins m_plainMargins;
