@@ -141,6 +141,13 @@ private slots:
         auto* name = add.findChild<QLineEdit*>(QStringLiteral("scenarioNameEdit"));
         QCOMPARE(closeWith(add, name, Qt::Key_Return), int(QDialog::Accepted));
         QCOMPARE(closeWith(add, name, Qt::Key_Escape), int(QDialog::Rejected));
+        // On a focused button Return presses that button, as Space does.
+        dialogs.answerColor(QColor(1, 2, 3));
+        QCOMPARE(closeWith(add, add.findChild<QPushButton*>(QStringLiteral("colorButton")),
+                           Qt::Key_Return),
+                 42);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(add.settings().color, rgb(1, 2, 3));
 
         DeleteScenarioDialogForm remove;
         remove.setScenarioNames({QStringLiteral("Dry"), QStringLiteral("Wet")});

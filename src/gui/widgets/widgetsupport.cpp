@@ -36,14 +36,16 @@ QPushButton* sideButton(const QString& text, const char* name)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(QString::fromLatin1(name));
-    // Return must reach OK, not the button that happens to have the focus.
-    button->setAutoDefault(false);
+    // Return presses it while it has the focus, as Space does; from a field Return reaches OK.
+    button->setAutoDefault(true);
     return button;
 }
 
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // Made the dialog's own at once, so that OK is its default before any button that takes
+    // the focus (and Return with it) is shown.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

@@ -50,7 +50,8 @@ public:
     State validate(QString& input, int& position) const override;
 };
 
-/// A button beside a dialog's fields that Return never presses: Return reaches OK.
+/// A button beside a dialog's fields: Return presses it while it has the focus, and reaches OK
+/// from the fields.
 QPushButton* sideButton(const QString& text, const char* name);
 
 /// The OK and Cancel buttons of a dialog, in the platform's order: OK is the default, so Enter

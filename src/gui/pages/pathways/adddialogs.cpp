@@ -99,7 +99,8 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     m_caption->setValidator(new XmlTextValidator(m_caption));
     m_colorButton = new QPushButton;
     m_colorButton->setObjectName(QStringLiteral("colorButton"));
-    m_colorButton->setAutoDefault(false);
+    // Return presses it while it has the focus; from a field Return reaches OK.
+    m_colorButton->setAutoDefault(true);
     m_colorButton->setToolTip(QStringLiteral("Choose the colour"));
     m_tippingPoint = numberField("tippingPointValueEdit", -addelement::TippingPointField::MaxValue,
                                  addelement::TippingPointField::MaxValue);

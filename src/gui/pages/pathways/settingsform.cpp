@@ -266,7 +266,7 @@ WholeNumberSpinBox* SettingsForm::addSetting(QGridLayout* grid, const QString& l
     reset->setObjectName(QString::fromLatin1(name) + QStringLiteral("ResetButton"));
     reset->setToolTip(QStringLiteral("Reset to %1").arg(resetValue));
     reset->setFixedWidth(24);
-    reset->setAutoDefault(false);
+    reset->setAutoDefault(true);
     connect(reset, &QPushButton::clicked, spin, [spin, resetValue] { spin->setValue(resetValue); });
     auto* caption = new QLabel(label);
     caption->setBuddy(spin);
