@@ -47,6 +47,8 @@ QListWidget* addList(QVBoxLayout* column, const QString& caption, const char* na
     auto* list = new QListWidget;
     list->setObjectName(QString::fromLatin1(name));
     list->setMaximumHeight(120);
+    // A long entry loses its middle, never its ends: the file's name and when it was written.
+    list->setTextElideMode(Qt::ElideMiddle);
     title->setBuddy(list);
     column->addWidget(list);
     if (label)
@@ -198,9 +200,12 @@ void AboutForm::setRecoveryEntries(std::vector<RecoveryEntry> entries)
             QStringLiteral("%1 \u2014 %2").arg(entry.displayName(), writtenText(entry.written)),
             m_recoveryList);
         item->setData(Qt::UserRole, static_cast<int>(i));
-        item->setToolTip(entry.projectFile.isEmpty()
-                             ? QDir::toNativeSeparators(entry.dataPath)
-                             : QDir::toNativeSeparators(QFile::decodeName(entry.projectFile)));
+        item->setToolTip(
+            QStringLiteral("%1 \u2014 %2")
+                .arg(entry.projectFile.isEmpty()
+                         ? QDir::toNativeSeparators(entry.dataPath)
+                         : QDir::toNativeSeparators(QFile::decodeName(entry.projectFile)),
+                     writtenText(entry.written)));
     }
     const bool any = !m_recovery.empty();
     m_recoveryLabel->setVisible(any);
