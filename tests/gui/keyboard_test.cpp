@@ -6,6 +6,7 @@
 #include "elementcommands.h"
 #include "guitest.h"
 #include "map/elementproperties.h"
+#include "model/elementslist.h"
 #include "pages/pathways/actiongridframe.h"
 #include "pages/pathways/actiontablemodel.h"
 #include "pages/pathways/graphicsframe.h"
@@ -18,8 +19,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -109,6 +112,37 @@ QStringList cutNumbers(const QTableView& view)
                 cut << QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(text);
         }
     return cut;
+}
+
+/// Works a dialog run by FakeDialogs with the keyboard alone: shows it active, then for each
+/// step types the text, or presses the key, into whatever has the focus.
+struct Keys {
+    QString text;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+bool byKeyboard(QDialog& dialog, const std::vector<Keys>& steps)
+{
+    dialog.show();
+    for (const Keys& step : steps) {
+        // Where the dialog's focus is: the offscreen platform may not make the dialog the
+        // active window, so keys go to that widget itself.
+        QWidget* focused = dialog.focusWidget();
+        if (!focused || !dialog.isVisible())
+            return false;
+        if (!step.text.isEmpty()) {
+            // What a Tab into the field selects: the offscreen platform sends no focus events.
+            if (auto* line = qobject_cast<QLineEdit*>(focused))
+                line->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused))
+                spin->selectAll();
+            QTest::keyClicks(focused, step.text);
+        } else {
+            QTest::keyClick(focused, Qt::Key(step.key), step.modifiers);
+        }
+    }
+    dialog.hide();
+    return true;
 }
 
 } // namespace
@@ -285,6 +319,123 @@ private slots:
         const int valueLeft =
             grid->viewport()->mapTo(&w.window, QPoint(grid->columnViewportPosition(1), 0)).x();
         QVERIFY(valueLeft + 40 <= w.window.width());
+    }
+
+    void theGuidesFirstStepsWithTheKeyboardAlone()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        // The start dialog: Tab to the condition-based project, Return.
+        dialogs.answerDialog(QStringLiteral("aboutForm"), [](QDialog& d) {
+            d.show();
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            for (int i = 0; i < 20; ++i) {
+                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                if (button &&
+                    button->text() == QStringLiteral("Start with empty Pathway (Condition based)"))
+                    break;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            d.hide();
+        });
+        QVERIFY(window.startUp(QString()));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(dialogs.allAnswered());
+
+        // The current situation copes with 0.1 m: the table by Alt+V, to its tipping point by
+        // the arrow keys, F2, the value, Return.
+        QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::SplitScreen);
+        ActionGridFrame* grid = window.pathwaysPage()->actionGrid();
+        QTableView* table = grid->view();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        while (grid->model()->layout().column(table->currentIndex().column()).kind !=
+               actiontable::Column::TippingCondition) {
+            const int before = table->currentIndex().column();
+            QTest::keyClick(table, Qt::Key_Right);
+            QVERIFY(table->currentIndex().column() != before);
+        }
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && table->isAncestorOf(editor));
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("0.1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the key is done with.
+        QTRY_COMPARE(window.project()->elements().elements(0).tippingPointValue(), 0.1);
+
+        // Five actions, each from the current situation: Insert, Return on "Add action", the
+        // name, Tab past the colour to the tipping point, Return.
+        const std::pair<const char*, const char*> actions[] = {{"Beach nourishment", "0.25"},
+                                                               {"Raise dikes 0.5 m", "0.5"},
+                                                               {"Floating homes", "0.8"},
+                                                               {"Storm surge barrier", "1.2"},
+                                                               {"Managed retreat", "1.5"}};
+        for (const auto& [caption, tipping] : actions) {
+            dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), [](QDialog& d) {
+                QVERIFY(byKeyboard(d, {{{}, Qt::Key_Return}}));
+            });
+            const QString name = QString::fromLatin1(caption);
+            const QString value = QString::fromLatin1(tipping);
+            dialogs.answerDialog(QStringLiteral("addActionForm"), [name, value](QDialog& d) {
+                QVERIFY(byKeyboard(
+                    d,
+                    {{name}, {{}, Qt::Key_Tab}, {{}, Qt::Key_Tab}, {value}, {{}, Qt::Key_Return}}));
+            });
+            QTest::keyClick(&window, Qt::Key_Insert);
+            QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        }
+        const ElementsList& list = window.project()->elements();
+        QCOMPARE(list.count(), 6);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(QString::fromStdString(list.elements(i + 1).caption()),
+                     QString::fromLatin1(actions[i].first));
+            QCOMPARE(list.elements(i + 1).tippingPointValue(),
+                     QString::fromLatin1(actions[i].second).toDouble());
+            QCOMPARE(list.elements(i + 1).predecessorId(), list.currentElementId());
+        }
+        // No two captions on one row.
+        for (int i = 0; i < list.count(); ++i)
+            for (int j = i + 1; j < list.count(); ++j)
+                QVERIFY(std::abs(list.elements(i).yCoord() - list.elements(j).yCoord()) >= 20);
+
+        // A pathway: Insert, Down to "Add pathway", Return; the first and next action by arrow
+        // keys, "Sequence", Return.
+        dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), [](QDialog& d) {
+            QVERIFY(byKeyboard(d, {{{}, Qt::Key_Tab}, {{}, Qt::Key_Return}}));
+        });
+        dialogs.answerDialog(QStringLiteral("addCombinationForm"), [](QDialog& d) {
+            // First: Beach nourishment (second in the list); next: Raise dikes (third).
+            auto* first = d.findChild<QComboBox*>(QStringLiteral("firstActionComboBox"));
+            auto* next = d.findChild<QComboBox*>(QStringLiteral("nextActionComboBox"));
+            auto* kind = d.findChild<QComboBox*>(QStringLiteral("arrangementComboBox"));
+            d.show();
+            // The dialog opens on the first list.
+            QCOMPARE(d.focusWidget(), first);
+            while (first->currentIndex() != 1)
+                QTest::keyClick(first, first->currentIndex() < 1 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(first, Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), next);
+            while (next->currentIndex() != 2)
+                QTest::keyClick(next, next->currentIndex() < 2 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(next, Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), kind);
+            QTest::keyClick(kind, Qt::Key_Down);
+            QTest::keyClick(kind, Qt::Key_Return);
+            d.hide();
+        });
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QCOMPARE(list.count(), 7);
+        const Element& pathway = list.elements(6);
+        QCOMPARE(pathway.caption(), std::string("Beach nourishment + Raise dikes 0.5 m"));
+        QCOMPARE(pathway.combinationType(), CombinationType::Sequence);
     }
 
     void numbersAreShownWhole_data()

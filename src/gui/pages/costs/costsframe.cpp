@@ -56,8 +56,9 @@ namespace vantrel {
 
 namespace cc = costchart;
 
-/// Pixels kept free beyond the first and last year: a ring's radius and its outline.
-constexpr double MarkerRoom = 8.0;
+/// Share of the time axis kept free beyond the first and last year: a ring's radius and its
+/// outline on a plot 400 pixels wide.
+constexpr double MarkerRoomShare = 0.02;
 
 namespace {
 
@@ -584,8 +585,9 @@ void CostsFrame::fitTimeAxis()
     const double step = cc::labelStep(m_bottomAxisIncrement, end - begin, width, labelWidth);
     if (m_timeAxis->tickInterval() != step)
         m_timeAxis->setTickInterval(step);
-    // Room for the rings at the first and last year, drawn whole rather than cut by the edges.
-    const double pad = width > 0 ? (end - begin) * MarkerRoom / width : 0.0;
+    // Room for the rings at the first and last year, drawn whole rather than cut by the edges;
+    // a share of the span, so that the same project always gives the same axis.
+    const double pad = (end - begin) * MarkerRoomShare;
     if (m_timeAxis->min() != begin - pad || m_timeAxis->max() != end + pad)
         m_timeAxis->setRange(begin - pad, end + pad);
 }

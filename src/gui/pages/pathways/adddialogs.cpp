@@ -293,6 +293,8 @@ void AddCombinationForm::setUp(const ElementsList& list, const Element* selected
                                          m_second->elementAt(m_second->currentIndex())),
                true);
     updateAllowedState();
+    // The keyboard starts where the user starts: the first element.
+    m_first->setFocus();
 }
 
 void AddCombinationForm::showFields(const addelement::PathwayFields& fields, bool costs)
