@@ -14,6 +14,7 @@
 #include "pages/pathways/propertiesgrid.h"
 #include "pages/scorecard/scorecardframe.h"
 #include "project/project.h"
+#include "scenarios/scenariotable.h"
 #include "shell/mainwindow.h"
 #include "widgets/screenmode.h"
 
@@ -121,14 +122,34 @@ struct Keys {
     int key = 0;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
+/// Shows a dialog as the desktop does a modal one: it becomes the active window, with the focus
+/// and the focus events that go with it; when it closes the window before it is active again.
+struct ActiveDialog {
+    QDialog& dialog;
+    QWidget* before = QApplication::activeWindow();
+    explicit ActiveDialog(QDialog& d) : dialog(d)
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+    ~ActiveDialog()
+    {
+        dialog.hide();
+        // The platform's own activation of the dialog may still be on its way: let it pass.
+        QCoreApplication::processEvents();
+        if (before && before != &dialog)
+            QApplication::setActiveWindow(before);
+    }
+    ActiveDialog(const ActiveDialog&) = delete;
+    ActiveDialog& operator=(const ActiveDialog&) = delete;
+};
+
 bool byKeyboard(QDialog& dialog, const std::vector<Keys>& steps)
 {
-    dialog.show();
+    const ActiveDialog active(dialog);
     for (const Keys& step : steps) {
-        // Where the dialog's focus is: the offscreen platform may not make the dialog the
-        // active window, so keys go to that widget itself.
-        QWidget* focused = dialog.focusWidget();
-        if (!focused || !dialog.isVisible())
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !dialog.isVisible() || !dialog.isAncestorOf(focused))
             return false;
         if (!step.text.isEmpty()) {
             // What a Tab into the field selects: the offscreen platform sends no focus events.
@@ -141,7 +162,6 @@ bool byKeyboard(QDialog& dialog, const std::vector<Keys>& steps)
             QTest::keyClick(focused, Qt::Key(step.key), step.modifiers);
         }
     }
-    dialog.hide();
     return true;
 }
 
@@ -415,7 +435,7 @@ private slots:
             auto* first = d.findChild<QComboBox*>(QStringLiteral("firstActionComboBox"));
             auto* next = d.findChild<QComboBox*>(QStringLiteral("nextActionComboBox"));
             auto* kind = d.findChild<QComboBox*>(QStringLiteral("arrangementComboBox"));
-            d.show();
+            const ActiveDialog active(d);
             // The dialog opens on the first list.
             QCOMPARE(d.focusWidget(), first);
             while (first->currentIndex() != 1)
@@ -428,7 +448,6 @@ private slots:
             QCOMPARE(d.focusWidget(), kind);
             QTest::keyClick(kind, Qt::Key_Down);
             QTest::keyClick(kind, Qt::Key_Return);
-            d.hide();
         });
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
@@ -436,6 +455,51 @@ private slots:
         const Element& pathway = list.elements(6);
         QCOMPARE(pathway.caption(), std::string("Beach nourishment + Raise dikes 0.5 m"));
         QCOMPARE(pathway.combinationType(), CombinationType::Sequence);
+
+        // A scenario: Ctrl+2, Insert, its name, Tab past the colour into the value list, a value
+        // for the begin year and two more years with theirs, Ctrl+Tab out of the list, Return.
+        QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::ScenarioScreen);
+        const int begin = window.project()->beginYear();
+        dialogs.answerDialog(QStringLiteral("addScenarioForm"), [begin](QDialog& d) {
+            QVERIFY(byKeyboard(d, {{QStringLiteral("Moderate rise")},
+                                   {{}, Qt::Key_Tab},
+                                   {{}, Qt::Key_Tab},
+                                   {{}, Qt::Key_Right},
+                                   {QStringLiteral("0")},
+                                   {{}, Qt::Key_Tab},
+                                   {QString::number(begin + 24)},
+                                   {{}, Qt::Key_Tab},
+                                   {QStringLiteral("0.2")},
+                                   {{}, Qt::Key_Tab},
+                                   {QString::number(begin + 74)},
+                                   {{}, Qt::Key_Tab},
+                                   {QStringLiteral("0.6")},
+                                   {{}, Qt::Key_Tab},
+                                   {{}, Qt::Key_Tab, Qt::ControlModifier},
+                                   {{}, Qt::Key_Return}}));
+        });
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(" / ")));
+        const ScenarioTable& scenarios = window.project()->scenarios();
+        QCOMPARE(scenarios.scenarioCount(), 1);
+        QCOMPARE(scenarios.scenarioName(0), std::string("Moderate rise"));
+        QCOMPARE(scenarios.cellValue(0, begin + 24), std::optional<double>(0.2));
+        QCOMPARE(scenarios.cellValue(0, begin + 74), std::optional<double>(0.6));
+
+        // A score: Ctrl+4, into the card, to "Beach nourishment"'s target effects, + twice.
+        QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::ScoreScreen);
+        QTableView* card = window.findChild<ScoreCardFrame*>()->view();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != card; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card);
+        QTest::keyClick(card, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(card, Qt::Key_Down);
+        QTest::keyClick(card, Qt::Key_Plus);
+        QTest::keyClick(card, Qt::Key_Plus);
+        QCOMPARE(list.elements(1).score1(), 2);
     }
 
     void numbersAreShownWhole_data()
@@ -562,7 +626,8 @@ private slots:
                      qPrintable(action->objectName()));
         }
         for (auto* button : w.window.findChildren<QPushButton*>()) {
-            if (!button->objectName().endsWith(QStringLiteral("ScreenButton")))
+            if (!button->objectName().endsWith(QStringLiteral("ScreenButton")) &&
+                button->objectName() != QStringLiteral("costsAnalysisButton"))
                 continue;
             QVERIFY2(
                 button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)) &&

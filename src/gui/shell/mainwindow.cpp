@@ -277,11 +277,15 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
             m_screenButtonOf[static_cast<std::size_t>(ScreenMode::FullScreenGraph)];
     row->addStretch();
     // Offers the cost-benefit analysis; not part of the project, so not a step to undo.
-    m_costsAnalysisButton =
-        new ElidingButton(QStringLiteral("Cost-benefit analysis"),
-                          QPushButton(QStringLiteral("Cost-benefit analysis")).sizeHint().width(),
-                          ScreenButtonMinimumWidth);
-    m_costsAnalysisButton->setObjectName(QStringLiteral("costsAnalysisButton"));
+    const QString costsCaption = QStringLiteral("Cost-benefit analysis");
+    auto* costs = new ElidingButton(costsCaption, QPushButton(costsCaption).sizeHint().width(),
+                                    ScreenButtonMinimumWidth);
+    costs->setObjectName(QStringLiteral("costsAnalysisButton"));
+    const QKeySequence costsKey(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    costs->setShortcut(costsKey);
+    costs->setToolTipSuffix(
+        QStringLiteral("(%1)").arg(costsKey.toString(QKeySequence::NativeText)));
+    m_costsAnalysisButton = costs;
     m_costsAnalysisButton->setCheckable(true);
     m_costsAnalysisButton->setFixedHeight(ScreenButtonHeight);
     connect(m_costsAnalysisButton, &QPushButton::toggled, this,
