@@ -109,6 +109,16 @@ void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens)
     fit(0, model->rowCount() - 1);
 }
 
+void keepColumnsAlike(QTableView* first, QTableView* second)
+{
+    for (auto [from, to] : {std::pair{first, second}, std::pair{second, first}})
+        QObject::connect(from->horizontalHeader(), &QHeaderView::sectionResized, to,
+                         [to](int section, int, int size) {
+                             if (to->columnWidth(section) != size)
+                                 to->setColumnWidth(section, size);
+                         });
+}
+
 namespace {
 
 /// Room a title bar takes besides its text: the window icon and the close button, with margins.
@@ -149,14 +159,6 @@ void fitDialogsToTheirTitles()
         return;
     installed = new DialogTitleFitter(qApp);
     qApp->installEventFilter(installed);
-}
-
-QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width)
-{
-    // Only the first line counts: a caption with line breaks must not grow a row either.
-    const QString line = text.section(QLatin1Char('\n'), 0, 0);
-    const QString elided = metrics.elidedText(line, Qt::ElideRight, std::max(width, 0));
-    return elided == line && line.size() < text.size() ? line + QStringLiteral("…") : elided;
 }
 
 ElidingButton::ElidingButton(const QString& caption, int preferredWidth, int minimumWidth,

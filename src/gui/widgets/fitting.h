@@ -52,11 +52,12 @@ void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens);
 /// Widens the columns `widens` accepts to fit rows `first` to `last` of `view`.
 void widenToFit(QTableView* view, int first, int last, const std::function<bool(int)>& widens);
 
+/// Keeps the columns of two tables that show the same columns equally wide: whichever the user
+/// or the numbers widen, the other follows.
+void keepColumnsAlike(QTableView* first, QTableView* second);
+
 /// Makes every dialog, as it is shown, at least wide enough for its whole title beside the
 /// title bar's buttons. Installed once on the application.
 void fitDialogsToTheirTitles();
-
-/// Text cut at its end to fit `width` pixels of `metrics`' font: a caption never sizes a window.
-QString elidedCaption(const QString& text, const QFontMetrics& metrics, int width);
 
 } // namespace vantrel

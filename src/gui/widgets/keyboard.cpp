@@ -58,10 +58,6 @@ void leave(QAbstractItemView& view, bool forward)
     }
 }
 
-} // namespace
-
-namespace {
-
 class KeyHandler : public QObject {
 public:
     KeyHandler(QWidget* widget, QList<int> keys, std::function<bool()> handler)
@@ -102,7 +98,13 @@ void TableTabFilter::install()
 
 bool TableTabFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every key of the application passes here: only Tab is looked at further.
     if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab;
+    const bool backtab = key->key() == Qt::Key_Backtab;
+    if (!tab && !backtab)
         return false;
     // The table itself, or a cell editor open in it.
     auto* view = qobject_cast<QAbstractItemView*>(watched);
@@ -111,11 +113,6 @@ bool TableTabFilter::eventFilter(QObject* watched, QEvent* event)
             inside && inside->viewport()->isAncestorOf(static_cast<QWidget*>(watched)))
             view = inside;
     if (!view || !view->tabKeyNavigation())
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool tab = key->key() == Qt::Key_Tab;
-    const bool backtab = key->key() == Qt::Key_Backtab;
-    if (!tab && !backtab)
         return false;
     const bool forward = tab && !(key->modifiers() & Qt::ShiftModifier);
     if ((key->modifiers() & Qt::ControlModifier) || atEdge(*view, forward)) {

@@ -483,16 +483,7 @@ CostsFrame::CostsFrame(PageContext& context, QWidget* parent) : Page(context, pa
             m_headerView->horizontalScrollBar(), &QScrollBar::setValue);
     // Each value sits under its caption: the values follow the widths of the parameters'
     // columns, which the user sets, and the other way round when numbers widen a column.
-    connect(m_valueView->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) {
-                if (m_headerView->columnWidth(section) != size)
-                    m_headerView->setColumnWidth(section, size);
-            });
-    connect(m_headerView->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) {
-                if (m_valueView->columnWidth(section) != size)
-                    m_valueView->setColumnWidth(section, size);
-            });
+    keepColumnsAlike(m_headerView, m_valueView);
     // No number is cut short: columns widen to fit what they show.
     keepNumbersWhole(m_valueView, [](int) { return true; });
     keepNumbersWhole(m_headerView, [](int) { return true; });

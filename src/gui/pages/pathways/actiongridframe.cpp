@@ -283,19 +283,9 @@ bool ActionGridFrame::holdsNumbers(int column) const
     const at::Layout& layout = m_model->layout();
     if (column < 0 || column >= layout.columnCount())
         return false;
-    switch (layout.column(column).kind) {
-    case at::Column::TippingCondition:
-    case at::Column::TimeColumn:
-    case at::Column::ScenarioYear:
-    case at::Column::InitialCosts:
-    case at::Column::TransferCosts:
-    case at::Column::RecurrentCosts:
-    case at::Column::CoBenefits:
-    case at::Column::CalculatedCost:
-        return true;
-    default:
-        return false;
-    }
+    const at::Column kind = layout.column(column).kind;
+    return isCostColumn(kind) || kind == at::Column::TippingCondition ||
+           kind == at::Column::TimeColumn || kind == at::Column::ScenarioYear;
 }
 
 void ActionGridFrame::showCostColumns()

@@ -263,12 +263,7 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     connect(&context, &PageContext::costsAnalysisVisibleChanged, m_parameters,
             &QWidget::setVisible);
     // The two tables show the same columns, as wide in both, and scroll sideways together.
-    for (auto [from, to] : {std::pair{m_values, m_parameters}, std::pair{m_parameters, m_values}})
-        connect(from->horizontalHeader(), &QHeaderView::sectionResized, this,
-                [to](int section, int, int size) {
-                    if (to->columnWidth(section) != size)
-                        to->setColumnWidth(section, size);
-                });
+    keepColumnsAlike(m_values, m_parameters);
     connect(m_values->horizontalScrollBar(), &QScrollBar::valueChanged,
             m_parameters->horizontalScrollBar(), &QScrollBar::setValue);
     connect(m_parameters->horizontalScrollBar(), &QScrollBar::valueChanged,
