@@ -60,8 +60,6 @@ std::unique_ptr<Project> coastalTown()
     beach.setCoBenefits(0.2e6);
     floating.setCoBenefits(0.1e6);
     retreat.setCoBenefits(0.3e6);
-    barrier.setTransferCosts(5e6);
-    retreat.setTransferCosts(3e6);
 
     Element& beachThenDike =
         pathway(*p, "Beach nourishment, then dikes", 0.5, beach, dike, CombinationType::Sequence);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program without a mouse: Tab never traps the focus, every screen has its key.
 #include "actions/actiontable.h"
+#include "costs/benefitcurve.h"
 #include "editsession.h"
 #include "edittext.h"
 #include "elementcommands.h"
@@ -14,6 +15,7 @@
 #include "pages/pathways/propertiesgrid.h"
 #include "pages/scorecard/scorecardframe.h"
 #include "project/project.h"
+#include "qpaintersurface.h"
 #include "scenarios/scenariotable.h"
 #include "shell/mainwindow.h"
 #include "widgets/screenmode.h"
@@ -28,9 +30,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -162,6 +167,113 @@ bool byKeyboard(QDialog& dialog, const std::vector<Keys>& steps)
             QTest::keyClick(focused, Qt::Key(step.key), step.modifiers);
         }
     }
+    return true;
+}
+
+/// The shortest text that reads back as `value`, as a user would type it.
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+/// Presses Tab until `wanted` holds for the focused widget of `root`'s window; out of a table
+/// by Ctrl+Tab, as its cells would take the Tab.
+bool tabUntil(QWidget* root, const std::function<bool(QWidget*)>& wanted)
+{
+    for (int i = 0; i < 300; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            return false;
+        if (wanted(focused))
+            return true;
+        const auto* view = qobject_cast<QAbstractItemView*>(focused);
+        const bool inTable = view && view->tabKeyNavigation();
+        QTest::keyClick(focused, Qt::Key_Tab, inTable ? Qt::ControlModifier : Qt::NoModifier);
+        if (!root->isVisible())
+            return false;
+    }
+    return false;
+}
+
+std::function<bool(QWidget*)> named(const QString& name)
+{
+    return [name](QWidget* w) {
+        return w->objectName() == name;
+    };
+}
+
+/// Types into whatever has the focus, key by key: the first key into a cell opens its editor,
+/// and the rest go there.
+void typeHere(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+/// Tabs to the field named `name`, selects what it holds (as a Tab into it does) and types.
+bool typeInto(QWidget* root, const QString& name, const QString& text)
+{
+    if (!tabUntil(root, named(name)))
+        return false;
+    QWidget* field = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    QTest::keyClicks(field, text);
+    return true;
+}
+
+/// Tabs to the list named `name` and moves it by arrow keys to entry `index`.
+bool chooseByKeys(QWidget* root, const QString& name, int index)
+{
+    if (!tabUntil(root, named(name)))
+        return false;
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    for (int guard = 0; list && list->currentIndex() != index && guard < 1000; ++guard)
+        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    return list && list->currentIndex() == index;
+}
+
+/// Moves the current cell of `view` by arrow keys to (row, column).
+bool moveTo(QAbstractItemView* view, int row, int column)
+{
+    for (int guard = 0; guard < 10000; ++guard) {
+        const QModelIndex at = view->currentIndex();
+        if (at.isValid() && at.row() == row && at.column() == column)
+            return true;
+        Qt::Key key = Qt::Key_Down;
+        if (!at.isValid())
+            key = Qt::Key_Home;
+        else if (at.row() != row)
+            key = at.row() < row ? Qt::Key_Down : Qt::Key_Up;
+        else
+            key = at.column() < column ? Qt::Key_Right : Qt::Key_Left;
+        const QModelIndex before = at;
+        QTest::keyClick(view, key);
+        if (view->currentIndex() == before && before.isValid())
+            return false;
+    }
+    return false;
+}
+
+/// Edits the cell (row, column) of `view` by keys: there by arrows, F2, the text, Return.
+bool editCell(QAbstractItemView* view, int row, int column, const QString& text)
+{
+    if (!moveTo(view, row, column))
+        return false;
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == view || !view->isAncestorOf(editor))
+        return false;
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+        spin->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the key is done with.
+    QCoreApplication::processEvents();
     return true;
 }
 
@@ -341,8 +453,15 @@ private slots:
         QVERIFY(valueLeft + 40 <= w.window.width());
     }
 
-    void theGuidesFirstStepsWithTheKeyboardAlone()
+    void theGuidesExampleWithTheKeyboardAlone()
     {
+        // The example is the table of what to type: every element, scenario and score of it,
+        // entered by keys alone, must give the example's file byte for byte.
+        const auto example =
+            Project::open(examplePath(QStringLiteral("coastal-town.pathway")).toStdString());
+        const ElementsList& want = example->elements();
+        const ScenarioTable& wantScenarios = example->scenarios();
+
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         // The start dialog: Tab to the condition-based project, Return.
@@ -350,13 +469,11 @@ private slots:
             d.show();
             d.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&d));
-            for (int i = 0; i < 20; ++i) {
-                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-                if (button &&
-                    button->text() == QStringLiteral("Start with empty Pathway (Condition based)"))
-                    break;
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
+            QVERIFY(tabUntil(&d, [](QWidget* w) {
+                auto* button = qobject_cast<QPushButton*>(w);
+                return button && button->text() ==
+                                     QStringLiteral("Start with empty Pathway (Condition based)");
+            }));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             d.hide();
         });
@@ -365,141 +482,284 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(dialogs.allAnswered());
+        const ElementsList& list = window.project()->elements();
+        const auto answered = [&dialogs] {
+            return dialogs.allAnswered() && dialogs.messages().isEmpty();
+        };
+        const auto unanswered = [&dialogs] {
+            return qPrintable((dialogs.unexpected() + dialogs.messages()).join(" / "));
+        };
 
-        // The current situation copes with 0.1 m: the table by Alt+V, to its tipping point by
-        // the arrow keys, F2, the value, Return.
+        // The cost analysis on, so that the dialogs ask for costs too.
+        QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(window.costsAnalysisVisible());
+
+        // The timeframe: Ctrl+2, Alt+T, the begin year and the number of years, Return.
+        QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::ScenarioScreen);
+        dialogs.answerDialog(QStringLiteral("beginTimeDialog"), [&](QDialog& d) {
+            QVERIFY(byKeyboard(d, {{QString::number(example->beginYear())},
+                                   {{}, Qt::Key_Tab},
+                                   {QString::number(example->endYear() - example->beginYear())},
+                                   {{}, Qt::Key_Return}}));
+        });
+        QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+        QVERIFY2(answered(), unanswered());
+
+        // The map's settings: Ctrl+1, Alt+M; the axis page, then the graph page by Ctrl+Tab.
+        QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::FullScreenGraph);
+        dialogs.answerDialog(QStringLiteral("settingsForm"), [](QDialog& d) {
+            const ActiveDialog active(d);
+            QVERIFY(typeInto(&d, QStringLiteral("maxValueEdit"), QStringLiteral("1.5")));
+            QVERIFY(typeInto(&d, QStringLiteral("xAxisCaptionEdit"),
+                             QStringLiteral("Sea-level rise [m]")));
+            QVERIFY(typeInto(&d, QStringLiteral("ticksSpinEdit"), QStringLiteral("4")));
+            // Fixed decimals: the radio buttons are one Tab stop, the arrow keys choose.
+            QVERIFY(tabUntil(&d, [](QWidget* w) { return qobject_cast<QRadioButton*>(w); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("fixedDecimalsRadio"))->isChecked());
+            QVERIFY(typeInto(&d, QStringLiteral("decimalsSpinEdit"), QStringLiteral("1")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY(
+                typeInto(&d, QStringLiteral("drawingAreaHeightSpinEdit"), QStringLiteral("700")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+        QVERIFY2(answered(), unanswered());
+
+        // The table and the map together (Alt+V), the current situation's tipping point in it.
         QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
         QTRY_COMPARE(window.screenMode(), ScreenMode::SplitScreen);
         ActionGridFrame* grid = window.pathwaysPage()->actionGrid();
         QTableView* table = grid->view();
-        table->setFocus();
-        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
-        while (grid->model()->layout().column(table->currentIndex().column()).kind !=
-               actiontable::Column::TippingCondition) {
-            const int before = table->currentIndex().column();
-            QTest::keyClick(table, Qt::Key_Right);
-            QVERIFY(table->currentIndex().column() != before);
-        }
-        QTest::keyClick(table, Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && table->isAncestorOf(editor));
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("0.1"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The editor hands its text over once the key is done with.
-        QTRY_COMPARE(window.project()->elements().elements(0).tippingPointValue(), 0.1);
+        const auto tableColumn = [grid](actiontable::Column kind) {
+            const actiontable::Layout& layout = grid->model()->layout();
+            for (int c = 0; c < layout.columnCount(); ++c)
+                if (layout.column(c).kind == kind)
+                    return c;
+            return -1;
+        };
+        const auto editInTable = [&](int row, actiontable::Column kind, const QString& text) {
+            return tabUntil(&window, [table](QWidget* w) { return w == table; }) &&
+                   editCell(table, row, tableColumn(kind), text);
+        };
+        QVERIFY(editInTable(0, actiontable::Column::TippingCondition,
+                            number(want.elements(0).tippingPointValue())));
+        QTRY_COMPARE(list.elements(0).tippingPointValue(), want.elements(0).tippingPointValue());
 
-        // Five actions, each from the current situation: Insert, Return on "Add action", the
-        // name, Tab past the colour to the tipping point, Return.
-        const std::pair<const char*, const char*> actions[] = {{"Beach nourishment", "0.25"},
-                                                               {"Raise dikes 0.5 m", "0.5"},
-                                                               {"Floating homes", "0.8"},
-                                                               {"Storm surge barrier", "1.2"},
-                                                               {"Managed retreat", "1.5"}};
-        for (const auto& [caption, tipping] : actions) {
-            dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), [](QDialog& d) {
-                QVERIFY(byKeyboard(d, {{{}, Qt::Key_Return}}));
+        // Every action and pathway by Insert: a name, its colour chosen by Return on the colour
+        // button, its tipping point and costs; a pathway's two elements by arrow keys.
+        for (int i = 1; i < want.count(); ++i) {
+            const Element& e = want.elements(i);
+            const bool action = e.isPrimaryElement();
+            dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), [action](QDialog& d) {
+                if (action)
+                    QVERIFY(byKeyboard(d, {{{}, Qt::Key_Return}}));
+                else
+                    QVERIFY(byKeyboard(d, {{{}, Qt::Key_Tab}, {{}, Qt::Key_Return}}));
             });
-            const QString name = QString::fromLatin1(caption);
-            const QString value = QString::fromLatin1(tipping);
-            dialogs.answerDialog(QStringLiteral("addActionForm"), [name, value](QDialog& d) {
-                QVERIFY(byKeyboard(
-                    d,
-                    {{name}, {{}, Qt::Key_Tab}, {{}, Qt::Key_Tab}, {value}, {{}, Qt::Key_Return}}));
-            });
+            if (action) {
+                dialogs.answerColor(toQColor(e.myColor()));
+                dialogs.answerDialog(QStringLiteral("addActionForm"), [&e](QDialog& d) {
+                    const ActiveDialog active(d);
+                    QVERIFY(typeInto(&d, QStringLiteral("captionEdit"),
+                                     QString::fromStdString(e.caption())));
+                    QVERIFY(tabUntil(&d, named(QStringLiteral("colorButton"))));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    QVERIFY(typeInto(&d, QStringLiteral("tippingPointValueEdit"),
+                                     number(e.tippingPointValue())));
+                    QVERIFY(
+                        typeInto(&d, QStringLiteral("initialCostsEdit"), number(e.initialCosts())));
+                    QVERIFY(typeInto(&d, QStringLiteral("recurrentCostsEdit"),
+                                     number(e.storedRecurrentCosts())));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+            } else {
+                const QString first =
+                    QString::fromStdString(want.findElement(e.predecessorId())->caption());
+                const QString next =
+                    QString::fromStdString(want.findElement(e.combinationSecondId())->caption());
+                dialogs.answerDialog(QStringLiteral("addCombinationForm"), [&, first,
+                                                                            next](QDialog& d) {
+                    const ActiveDialog active(d);
+                    // The window's captions of the pathways come later: choose by position.
+                    QVERIFY(chooseByKeys(&d, QStringLiteral("firstActionComboBox"),
+                                         want.indexOf(want.findElement(e.predecessorId()))));
+                    QVERIFY(chooseByKeys(&d, QStringLiteral("nextActionComboBox"),
+                                         want.indexOf(want.findElement(e.combinationSecondId()))));
+                    QVERIFY(chooseByKeys(&d, QStringLiteral("arrangementComboBox"),
+                                         e.isCombination() ? 0 : 1));
+                    QVERIFY(typeInto(&d, QStringLiteral("tippingPointValueEdit"),
+                                     number(e.tippingPointValue())));
+                    QVERIFY(
+                        typeInto(&d, QStringLiteral("initialCostsEdit"), number(e.initialCosts())));
+                    QVERIFY(typeInto(&d, QStringLiteral("recurrentCostsEdit"),
+                                     number(e.storedRecurrentCosts())));
+                    QVERIFY(typeInto(&d, QStringLiteral("transferCostsEdit"),
+                                     number(e.transferCosts())));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+            }
             QTest::keyClick(&window, Qt::Key_Insert);
-            QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+            QVERIFY2(answered(), unanswered());
+            QCOMPARE(list.count(), i + 1);
         }
-        const ElementsList& list = window.project()->elements();
-        QCOMPARE(list.count(), 6);
-        for (int i = 0; i < 5; ++i) {
-            QCOMPARE(QString::fromStdString(list.elements(i + 1).caption()),
-                     QString::fromLatin1(actions[i].first));
-            QCOMPARE(list.elements(i + 1).tippingPointValue(),
-                     QString::fromLatin1(actions[i].second).toDouble());
-            QCOMPARE(list.elements(i + 1).predecessorId(), list.currentElementId());
-        }
-        // No two captions on one row.
+        // No two captions on one row before the rows are set by hand.
         for (int i = 0; i < list.count(); ++i)
             for (int j = i + 1; j < list.count(); ++j)
-                QVERIFY(std::abs(list.elements(i).yCoord() - list.elements(j).yCoord()) >= 20);
+                if (list.elements(i).isPrimaryElement() && list.elements(j).isPrimaryElement())
+                    QVERIFY(std::abs(list.elements(i).yCoord() - list.elements(j).yCoord()) >= 20);
 
-        // A pathway: Insert, Down to "Add pathway", Return; the first and next action by arrow
-        // keys, "Sequence", Return.
-        dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), [](QDialog& d) {
-            QVERIFY(byKeyboard(d, {{{}, Qt::Key_Tab}, {{}, Qt::Key_Return}}));
-        });
-        dialogs.answerDialog(QStringLiteral("addCombinationForm"), [](QDialog& d) {
-            // First: Beach nourishment (second in the list); next: Raise dikes (third).
-            auto* first = d.findChild<QComboBox*>(QStringLiteral("firstActionComboBox"));
-            auto* next = d.findChild<QComboBox*>(QStringLiteral("nextActionComboBox"));
-            auto* kind = d.findChild<QComboBox*>(QStringLiteral("arrangementComboBox"));
-            const ActiveDialog active(d);
-            // The dialog opens on the first list.
-            QCOMPARE(d.focusWidget(), first);
-            while (first->currentIndex() != 1)
-                QTest::keyClick(first, first->currentIndex() < 1 ? Qt::Key_Down : Qt::Key_Up);
-            QTest::keyClick(first, Qt::Key_Tab);
-            QCOMPARE(d.focusWidget(), next);
-            while (next->currentIndex() != 2)
-                QTest::keyClick(next, next->currentIndex() < 2 ? Qt::Key_Down : Qt::Key_Up);
-            QTest::keyClick(next, Qt::Key_Tab);
-            QCOMPARE(d.focusWidget(), kind);
-            QTest::keyClick(kind, Qt::Key_Down);
-            QTest::keyClick(kind, Qt::Key_Return);
-        });
-        QTest::keyClick(&window, Qt::Key_Insert);
-        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
-        QCOMPARE(list.count(), 7);
-        const Element& pathway = list.elements(6);
-        QCOMPARE(pathway.caption(), std::string("Beach nourishment + Raise dikes 0.5 m"));
-        QCOMPARE(pathway.combinationType(), CombinationType::Sequence);
+        // In the table: the pathways' captions, transfer costs and co-benefits.
+        for (int i = 1; i < want.count(); ++i) {
+            const Element& e = want.elements(i);
+            if (list.elements(i).caption() != e.caption())
+                QVERIFY(editInTable(i, actiontable::Column::Caption,
+                                    QString::fromStdString(e.caption())));
+            if (list.elements(i).transferCosts() != e.transferCosts())
+                QVERIFY(
+                    editInTable(i, actiontable::Column::TransferCosts, number(e.transferCosts())));
+            if (list.elements(i).coBenefits() != e.coBenefits())
+                QVERIFY(editInTable(i, actiontable::Column::CoBenefits, number(e.coBenefits())));
+        }
 
-        // A scenario: Ctrl+2, Insert, its name, Tab past the colour into the value list, a value
-        // for the begin year and two more years with theirs, Ctrl+Tab out of the list, Return.
+        // In the properties beside the map: each element's row, and which are dimmed. The
+        // element is chosen by moving to its row in the table.
+        auto* properties = window.findChild<PropertiesGrid*>();
+        for (int i = 0; i < want.count(); ++i) {
+            const Element& e = want.elements(i);
+            if (list.elements(i).yCoord() == e.yCoord() && list.elements(i).dimmed() == e.dimmed())
+                continue;
+            QVERIFY(tabUntil(&window, [table](QWidget* w) { return w == table; }));
+            QVERIFY(moveTo(table, i, tableColumn(actiontable::Column::Caption)));
+            QVERIFY(tabUntil(&window, [properties](QWidget* w) { return w == properties; }));
+            if (list.elements(i).yCoord() != e.yCoord())
+                QVERIFY(editCell(properties, properties->rowOf(elementproperties::Kind::YCoord), 1,
+                                 QString::number(e.yCoord())));
+            if (list.elements(i).dimmed() != e.dimmed()) {
+                QVERIFY(moveTo(properties, properties->rowOf(elementproperties::Kind::Dimmed), 1));
+                QTest::keyClick(properties, Qt::Key_Space);
+            }
+            QCOMPARE(list.elements(i).yCoord(), e.yCoord());
+            QCOMPARE(list.elements(i).dimmed(), e.dimmed());
+        }
+
+        // The scenarios: Ctrl+2, Insert, the name, the colour, every year's value, the
+        // economic parameters, Return.
         QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier);
         QTRY_COMPARE(window.screenMode(), ScreenMode::ScenarioScreen);
-        const int begin = window.project()->beginYear();
-        dialogs.answerDialog(QStringLiteral("addScenarioForm"), [begin](QDialog& d) {
-            QVERIFY(byKeyboard(d, {{QStringLiteral("Moderate rise")},
-                                   {{}, Qt::Key_Tab},
-                                   {{}, Qt::Key_Tab},
-                                   {{}, Qt::Key_Right},
-                                   {QStringLiteral("0")},
-                                   {{}, Qt::Key_Tab},
-                                   {QString::number(begin + 24)},
-                                   {{}, Qt::Key_Tab},
-                                   {QStringLiteral("0.2")},
-                                   {{}, Qt::Key_Tab},
-                                   {QString::number(begin + 74)},
-                                   {{}, Qt::Key_Tab},
-                                   {QStringLiteral("0.6")},
-                                   {{}, Qt::Key_Tab},
-                                   {{}, Qt::Key_Tab, Qt::ControlModifier},
-                                   {{}, Qt::Key_Return}}));
-        });
-        QTest::keyClick(&window, Qt::Key_Insert);
-        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
-        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(" / ")));
-        const ScenarioTable& scenarios = window.project()->scenarios();
-        QCOMPARE(scenarios.scenarioCount(), 1);
-        QCOMPARE(scenarios.scenarioName(0), std::string("Moderate rise"));
-        QCOMPARE(scenarios.cellValue(0, begin + 24), std::optional<double>(0.2));
-        QCOMPARE(scenarios.cellValue(0, begin + 74), std::optional<double>(0.6));
+        for (int s = 0; s < wantScenarios.scenarioCount(); ++s) {
+            std::vector<std::pair<int, double>> values;
+            for (int year = example->beginYear(); year <= example->endYear(); ++year)
+                if (const std::optional<double> value = wantScenarios.cellValue(s, year))
+                    values.emplace_back(year, *value);
+            dialogs.answerColor(toQColor(wantScenarios.scenarioColor(s)));
+            dialogs.answerDialog(QStringLiteral("addScenarioForm"), [&, s, values](QDialog& d) {
+                const ActiveDialog active(d);
+                QVERIFY(typeInto(&d, QStringLiteral("scenarioNameEdit"),
+                                 QString::fromStdString(wantScenarios.scenarioName(s))));
+                QVERIFY(tabUntil(&d, named(QStringLiteral("colorButton"))));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(tabUntil(&d, named(QStringLiteral("scenarioValuesGrid"))));
+                auto* yearValues = qobject_cast<QTableWidget*>(QApplication::focusWidget());
+                QVERIFY(yearValues);
+                for (const auto& [year, value] : values) {
+                    // A year the list already holds (the begin year, once a scenario exists)
+                    // takes its value where it stands; a new one goes into the next free row.
+                    const QModelIndex at = yearValues->currentIndex();
+                    if (at.column() == 0 && yearValues->item(at.row(), 0) &&
+                        yearValues->item(at.row(), 0)->text() == QString::number(year)) {
+                        QTest::keyClick(yearValues, Qt::Key_Right);
+                    } else if (year == example->beginYear() && at.row() > 0) {
+                        QCOMPARE(yearValues->item(0, 1)->text(), number(value));
+                        continue;
+                    } else {
+                        if (at.column() == 1)
+                            QTest::keyClick(yearValues, Qt::Key_Tab);
+                        typeHere(QString::number(year));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    }
+                    typeHere(number(value));
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                const std::array<const char*, ScenarioTable::ParameterCount> fields = {
+                    "discountRateEdit", "growthRateEdit", "factorInitialCostsEdit",
+                    "factorTransferCostsEdit", "factorRecurrentCostsEdit"};
+                for (std::size_t p = 0; p < fields.size(); ++p)
+                    QVERIFY(typeInto(&d, QString::fromLatin1(fields[p]),
+                                     number(wantScenarios.parameter(
+                                         s, static_cast<ScenarioTable::Parameter>(p)))));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(&window, Qt::Key_Insert);
+            QVERIFY2(answered(), unanswered());
+        }
 
-        // A score: Ctrl+4, into the card, to "Beach nourishment"'s target effects, + twice.
+        // The benefit curve: Ctrl+3, "Set" by Return for the axis, the steps, each benefit.
+        QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier);
+        QTRY_COMPARE(window.screenMode(), ScreenMode::BenefitsScreen);
+        const BenefitCurve& wantBenefits = example->benefits();
+        dialogs.answerDialog(QStringLiteral("minMaxDialog"), [&](QDialog& d) {
+            const ActiveDialog active(d);
+            QVERIFY(typeInto(&d, QStringLiteral("minValueEdit"),
+                             number(wantBenefits.benefitsMinValue())));
+            QVERIFY(typeInto(&d, QStringLiteral("maxValueEdit"),
+                             number(wantBenefits.benefitsMaxValue())));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(tabUntil(&window, named(QStringLiteral("setBenefitsAxisButton"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY2(answered(), unanswered());
+        QVERIFY(typeInto(&window, QStringLiteral("stepsSpinBox"),
+                         QString::number(wantBenefits.nrOfSteps())));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* benefitValues = window.findChild<QTableView*>(QStringLiteral("benefitValuesGrid"));
+        QVERIFY(tabUntil(&window, [benefitValues](QWidget* w) { return w == benefitValues; }));
+        for (int step = 0; step <= wantBenefits.nrOfSteps(); ++step)
+            QVERIFY(editCell(benefitValues, step, 1, number(wantBenefits.stepBenefit(step))));
+
+        // The scores: Ctrl+4, into the card, + and - on each score.
         QTest::keyClick(&window, Qt::Key_4, Qt::ControlModifier);
         QTRY_COMPARE(window.screenMode(), ScreenMode::ScoreScreen);
         QTableView* card = window.findChild<ScoreCardFrame*>()->view();
-        for (int i = 0; i < 40 && QApplication::focusWidget() != card; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), card);
-        QTest::keyClick(card, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(card, Qt::Key_Down);
-        QTest::keyClick(card, Qt::Key_Plus);
-        QTest::keyClick(card, Qt::Key_Plus);
-        QCOMPARE(list.elements(1).score1(), 2);
+        QVERIFY(tabUntil(&window, [card](QWidget* w) { return w == card; }));
+        int firstScore = -1;
+        for (int c = 0; c < card->model()->columnCount() && firstScore < 0; ++c)
+            if (card->model()->headerData(c, Qt::Horizontal).toString() ==
+                QStringLiteral("Target effects"))
+                firstScore = c;
+        QVERIFY(firstScore >= 0);
+        for (int i = 0; i < want.count(); ++i) {
+            const int scores[] = {want.elements(i).score1(), want.elements(i).score2(),
+                                  want.elements(i).score3()};
+            for (int k = 0; k < 3; ++k) {
+                if (scores[k] == 0)
+                    continue;
+                QVERIFY(moveTo(card, i, firstScore + k));
+                for (int n = 0; n < std::abs(scores[k]); ++n)
+                    QTest::keyClick(card, scores[k] > 0 ? Qt::Key_Plus : Qt::Key_Minus);
+            }
+        }
+
+        // Ctrl+S names the file once; what it writes is the example, byte for byte.
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("coastal-town.pathway"));
+        dialogs.answerSave(saved);
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(answered(), unanswered());
+        QFile written(saved);
+        QFile original(examplePath(QStringLiteral("coastal-town.pathway")));
+        QVERIFY(written.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        const QList<QByteArray> got = written.readAll().split('\n');
+        const QList<QByteArray> expected = original.readAll().split('\n');
+        for (qsizetype line = 0; line < std::min(got.size(), expected.size()); ++line)
+            QVERIFY2(got[line] == expected[line],
+                     qPrintable(QStringLiteral("line %1: %2 instead of %3")
+                                    .arg(line + 1)
+                                    .arg(QString::fromUtf8(got[line]))
+                                    .arg(QString::fromUtf8(expected[line]))));
+        QCOMPARE(got.size(), expected.size());
     }
 
     void numbersAreShownWhole_data()
