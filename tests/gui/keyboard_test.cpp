@@ -101,6 +101,31 @@ void namelessFocusable(QAccessibleInterface* node, QStringList& found, int depth
         namelessFocusable(node->child(i), found, depth + 1);
 }
 
+/// The tables under `node` whose columns a screen reader cannot name: "objectName column" for
+/// each column whose header cell has no text of its own.
+void unnamedColumns(QAccessibleInterface* node, QStringList& found, int depth = 0)
+{
+    if (!node || depth > 40 || node->state().invisible)
+        return;
+    if (QAccessibleTableInterface* table =
+            node->role() == QAccessible::Table ? node->tableInterface() : nullptr) {
+        const QString name = node->object() ? node->object()->objectName() : QString();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QAccessibleInterface* cell = table->cellAt(0, c);
+            QAccessibleTableCellInterface* asCell = cell ? cell->tableCellInterface() : nullptr;
+            const QList<QAccessibleInterface*> headers =
+                asCell ? asCell->columnHeaderCells() : QList<QAccessibleInterface*>();
+            const QString header =
+                headers.isEmpty() ? QString() : headers.first()->text(QAccessible::Name);
+            if (header.trimmed().isEmpty() || header == QString::number(c + 1))
+                found << QStringLiteral("%1 %2 [%3]").arg(name).arg(c).arg(header);
+        }
+        return;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        unnamedColumns(node->child(i), found, depth + 1);
+}
+
 /// The cells of `view` whose number does not fit its column: "row,column text" each.
 QStringList cutNumbers(const QTableView& view)
 {
@@ -847,6 +872,8 @@ private slots:
                          .isEmpty());
             QStringList nameless;
             namelessFocusable(QAccessible::queryAccessibleInterface(&w.window), nameless);
+            // Tables say which column a cell belongs to.
+            unnamedColumns(QAccessible::queryAccessibleInterface(&w.window), nameless);
             if (!nameless.isEmpty())
                 missing << QString::number(int(mode)) + QStringLiteral(": ") +
                                nameless.join(QStringLiteral(", "));

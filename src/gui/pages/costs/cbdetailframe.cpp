@@ -166,6 +166,18 @@ QVariant CBDetailModel::headerData(int section, Qt::Orientation orientation, int
         // The group caption above the column's own.
         return toQString(cbd::groupCaptions()[s]) + QLatin1Char('\n') +
                toQString(cbd::columnCaptions()[s]);
+    case Qt::AccessibleTextRole: {
+        // On screen a group caption stands over its first column only; read aloud, every
+        // column says its group ("Costs Recurrent").
+        if (section == cbd::Year)
+            return QStringLiteral("Year");
+        std::size_t group = s;
+        while (group > 0 && cbd::groupCaptions()[group].empty())
+            --group;
+        return (toQString(cbd::groupCaptions()[group]) + QLatin1Char(' ') +
+                toQString(cbd::columnCaptions()[s]))
+            .trimmed();
+    }
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignCenter);
     default:

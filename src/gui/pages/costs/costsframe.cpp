@@ -98,9 +98,14 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 1)
-            return role == Qt::DisplayRole && orientation == Qt::Horizontal ? QVariant(QString())
-                                                                            : QVariant();
+        if (orientation != Qt::Horizontal || section < 1) {
+            if (orientation != Qt::Horizontal)
+                return {};
+            // The corner is blank on screen; a screen reader names the column.
+            if (role == Qt::AccessibleTextRole)
+                return QStringLiteral("Parameter");
+            return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        }
         const Project& project = m_context.project();
         if (role == Qt::DisplayRole)
             return toQString(cc::timeColumnCaption(project, section - 1));
@@ -227,6 +232,17 @@ public:
             return QString::number(m_chart.years[row]);
         const auto& value = m_chart.values[static_cast<std::size_t>(index.column() - 1)][row];
         return value ? twoDecimals(*value) : QString();
+    }
+    /// The header is hidden (the parameter table above captions the columns); a screen reader
+    /// still names each column.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::AccessibleTextRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (section == 0)
+            return QStringLiteral("Year");
+        const auto line = static_cast<std::size_t>(section - 1);
+        return line < m_chart.lines.size() ? toQString(m_chart.lines[line].caption) : QString();
     }
 
 private:

@@ -112,8 +112,12 @@ int ScenarioColumnsModel::columnCount(const QModelIndex& parent) const
 QVariant ScenarioColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
-        if (section == 0)
+        if (section == 0) {
+            // Blank on screen; a screen reader names the column.
+            if (role == Qt::AccessibleTextRole)
+                return firstColumnName();
             return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        }
         return captionHeader(&table(), section, role);
     }
     return QAbstractTableModel::headerData(section, orientation, role);

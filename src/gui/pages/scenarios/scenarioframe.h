@@ -32,6 +32,8 @@ protected:
     const ScenarioTable& table() const;
     /// Rows the model has in a table with `years` year rows.
     virtual int rowsFor(int years) const = 0;
+    /// What the first column holds, for a screen reader.
+    virtual QString firstColumnName() const = 0;
 
     PageContext& m_context;
     char m_decimalSeparator = '.';
@@ -55,6 +57,7 @@ public:
 
 protected:
     int rowsFor(int years) const override { return years; }
+    QString firstColumnName() const override { return QStringLiteral("Year"); }
 };
 
 /// The five economic parameters of every scenario, in the same columns. An edited parameter is
@@ -70,6 +73,7 @@ public:
 
 protected:
     int rowsFor(int years) const override;
+    QString firstColumnName() const override { return QStringLiteral("Parameter"); }
 };
 
 /// The scenario screen: the values table, and below it the parameters table while the cost
