@@ -322,13 +322,17 @@ const std::vector<Command>& commands()
          "      times the size of the drawing area (1 to 8), for print. SVG, EMF and PDF keep\n"
          "      lines and text as such. Needs no display.",
          runRender},
-        {"export", "table|scenarios|scorecard FILE --out PATH",
+        {"export", "table|scenarios|scorecard|scenario-chart FILE --out PATH",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
          "      with byte-order mark, lines ended by CR LF). table: the action table, header row\n"
          "      first, every column including the costs and calculated costs, numbers with \".\".\n"
          "      scenarios: the yearly values of every scenario, then their economic parameters.\n"
          "      scorecard: the scorecard in list order, as CSV or, by the extension of PATH, as a\n"
-         "      PNG, EMF, SVG or PDF picture of the card.",
+         "      PNG, EMF, SVG or PDF picture of the card.\n"
+         "      scenario-chart: the scenario screen's chart, every scenario's curve with the\n"
+         "      years it reaches each action's tipping condition (the action table's years), or\n"
+         "      in a time-based project the tipping years per column; PNG, EMF, SVG or PDF by\n"
+         "      the extension of PATH, 1000 x 600 pixels.",
          runExport},
     };
     return table;

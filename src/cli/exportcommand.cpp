@@ -7,6 +7,7 @@
 #include "project/filenames.h"
 #include "project/project.h"
 #include "rendercommand.h"
+#include "scenariochartexport.h"
 #include "scenarios/scenariotablerows.h"
 #include "scorecardexport.h"
 
@@ -62,12 +63,29 @@ std::string scoreCard(const Project& project, const std::string& outPath)
     return scoreCardPictureBytes(project, *pictureFormatOf(outPath));
 }
 
+void checkPictureName(const std::string& outPath)
+{
+    if (!pictureFormatOf(outPath))
+        throw UsageError("Cannot tell the format of \"" + outPath +
+                         "\": the name must end in .png, .emf, .svg or .pdf.");
+}
+
+/// The scenario screen's chart: every scenario's curve and every action's tipping condition,
+/// with the crossings, as the screen draws it.
+std::string scenarioChart(const Project& project, const std::string& outPath)
+{
+    ensureGuiApplication();
+    return scenarioChartBytes(project, *pictureFormatOf(outPath),
+                              scenariochart::ConditionFilter::AllActions, 0);
+}
+
 const std::vector<ExportKind>& exportKinds()
 {
     static const std::vector<ExportKind> kinds{
         {"table", actionTableCsv},
         {"scenarios", scenariosCsv},
         {"scorecard", scoreCard, checkScoreCardName},
+        {"scenario-chart", scenarioChart, checkPictureName},
     };
     return kinds;
 }

@@ -319,8 +319,7 @@ Cell ActionTable::dataCell(int position, int column) const
         c.background = c.outOfOrder ? OutOfOrderBackground : TimeColumnBackground;
         break;
     case Column::ScenarioYear:
-        c.text = intToFileText(
-            roundHalfEven(m_project.scenarios().yearOfValue(e.tippingPointValue(), ref.index)));
+        c.text = intToFileText(m_project.scenarios().tippingYear(e.tippingPointValue(), ref.index));
         c.background = ScenarioYearBackground;
         break;
     case Column::InitialCosts:

@@ -218,6 +218,11 @@ double ScenarioTable::yearOfValue(double value, int index) const
     return endYear();
 }
 
+std::int32_t ScenarioTable::tippingYear(double value, int scenario) const
+{
+    return roundHalfEven(yearOfValue(value, scenario));
+}
+
 bool ScenarioTable::setValue(int index, std::int32_t year, double value, bool defined)
 {
     Scenario* s = scenario(index);

@@ -139,6 +139,9 @@ public:
     /// Whether the year `yearOfValue` gives is one in which the series has reached `value`:
     /// false when the series ends short of it, where `yearOfValue` gives the end year.
     bool reachesValue(double value, int scenario) const;
+    /// The whole year the action table and the scenario chart show for `value`: yearOfValue
+    /// rounded, halves to even.
+    std::int32_t tippingYear(double value, int scenario) const;
 
     /// Stores a value for a year (rounded as the table keeps numbers). Returns false for a year
     /// outside the table.

@@ -15,12 +15,6 @@ const QString RecentKey = QStringLiteral("recentFiles");
 
 } // namespace
 
-std::unique_ptr<QSettings> userSettings()
-{
-    return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("vantrel"),
-                                       QStringLiteral("vantrel"));
-}
-
 QList<QByteArray> RecentFiles::paths() const
 {
     QList<QByteArray> paths;

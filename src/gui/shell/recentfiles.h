@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "widgets/usersettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <memory>
 
-class QSettings;
-
 namespace vantrel {
-
-/// Where the program keeps what it remembers between runs: the recent files, the window's
-/// geometry and the splitters' positions. Projects keep everything else in their own files.
-std::unique_ptr<QSettings> userSettings();
 
 /// The project files opened or saved last, newest first, as absolute paths (the bytes of their
 /// names). The list lives in the user's settings alone: every window reads it there and every

@@ -2,35 +2,51 @@
 #include "pages/scenarios/scenarioframe.h"
 
 #include "editsession.h"
+#include "pages/scenarios/scenariochartview.h"
 #include "pages/scenarios/scenariodialogs.h"
 #include "project/atomicfile.h"
 #include "project/project.h"
 #include "qpaintersurface.h"
+#include "scenariochartexport.h"
 #include "scenariocommands.h"
 #include "scenarios/scenariotable.h"
 #include "scenarios/scenariotablerows.h"
 #include "scenarios/timecolumns.h"
+#include "selection.h"
 #include "widgets/columnedits.h"
 #include "widgets/dialogprovider.h"
 #include "widgets/fitting.h"
 #include "widgets/numberentry.h"
 #include "widgets/scenarioform.h"
+#include "widgets/usersettings.h"
 #include "widgets/widgetsupport.h"
 
 #include <QBrush>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace vantrel {
+
+namespace {
+
+/// Where the splitter between the tables and the chart is remembered.
+const QString SplitterKey = QStringLiteral("scenarioScreen/splitter");
+
+} // namespace
 
 namespace rows = scenariotablerows;
 
@@ -278,10 +294,46 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
                 columnedits::editScenario(this->context(), this, section - 1, true);
         });
 
+    auto* tables = new QWidget;
+    auto* tablesLayout = new QVBoxLayout(tables);
+    tablesLayout->setContentsMargins(0, 0, 0, 0);
+    tablesLayout->addWidget(m_values, 1);
+    tablesLayout->addWidget(m_parameters);
+
+    // Beside the tables, the same series as curves with the tipping conditions they reach.
+    m_chart = new ScenarioChartView;
+    m_conditions = new QComboBox;
+    m_conditions->setObjectName(QStringLiteral("conditionFilterComboBox"));
+    m_conditions->setAccessibleName(QStringLiteral("Tipping conditions shown"));
+    m_conditions->addItems({QStringLiteral("All actions"), QStringLiteral("Selected pathway"),
+                            QStringLiteral("None")});
+    auto* conditionsLabel = new QLabel(QStringLiteral("Tipping conditions"));
+    conditionsLabel->setBuddy(m_conditions);
+    connect(m_conditions, &QComboBox::currentIndexChanged, this, [this] { invalidate(); });
+    auto* chartPanel = new QWidget;
+    auto* chartLayout = new QVBoxLayout(chartPanel);
+    chartLayout->setContentsMargins(4, 0, 0, 0);
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(conditionsLabel);
+    filterRow->addWidget(m_conditions);
+    filterRow->addStretch();
+    chartLayout->addLayout(filterRow);
+    chartLayout->addWidget(m_chart, 1);
+
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("scenarioSplitter"));
+    m_splitter->addWidget(tables);
+    m_splitter->addWidget(chartPanel);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+    // Where the user leaves the splitter is where it stands in the next run too.
+    m_splitter->restoreState(userSettings()->value(SplitterKey).toByteArray());
+    connect(m_splitter, &QSplitter::splitterMoved, this,
+            [this] { userSettings()->setValue(SplitterKey, m_splitter->saveState()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_values, 1);
-    layout->addWidget(m_parameters);
+    layout->addWidget(m_splitter);
 
     m_setBeginYearAction = addCommand(
         QStringLiteral("view-calendar"), QStringLiteral("Set the timeframe"), "setBeginYearAction",
@@ -306,19 +358,26 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_deleteScenarioForm = new DeleteScenarioDialogForm(this);
 }
 
-bool ScenarioFrame::shows(const ProjectChange& change) const
+scenariochart::ConditionFilter ScenarioFrame::conditionFilter() const
 {
-    using Kind = ProjectChange::Kind;
-    return change.hasAny({Kind::Scenarios, Kind::Timeframe, Kind::Columns, Kind::MapSettings,
-                          Kind::ProjectReplaced});
+    return static_cast<scenariochart::ConditionFilter>(std::max(0, m_conditions->currentIndex()));
 }
 
 void ScenarioFrame::draw()
 {
     // The tables follow the project themselves; the numbers show the regional decimal point.
-    const char separator = context().project().graphics().decimalSeparator();
+    const Project& project = context().project();
+    const char separator = project.graphics().decimalSeparator();
     m_valuesModel->setDecimalSeparator(separator);
     m_parametersModel->setDecimalSeparator(separator);
+    // The chart also shows the elements' tipping conditions, captions and colours, and the
+    // selected pathway: every change may move it.
+    const bool conditionBased = project.elements().pathwayType() == PathwayType::ConditionBased;
+    m_conditions->setEnabled(conditionBased);
+    m_chart->setChart(context().hasProject() ? scenariochart::scenarioChart(
+                                                   project, conditionFilter(),
+                                                   toInt(context().session().selection().id()))
+                                             : scenariochart::Chart{});
 }
 
 void ScenarioFrame::updateCommands()
@@ -439,8 +498,32 @@ void ScenarioFrame::exportScreen()
 {
     if (!context().hasProject())
         return;
-    exportCsvFile(context().dialogs(), this, context().exportDir(),
-                  [this] { return rows::csvBytes(context().project().scenarios()); });
+    DialogProvider& dialogs = context().dialogs();
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Export the scenarios");
+    // The tables as CSV first, as ever; the chart as a picture for a report.
+    options.filters = {{QStringLiteral("CSV files"), QStringLiteral("*.csv")},
+                       {QStringLiteral("PNG Image File (chart)"), QStringLiteral("*.png")},
+                       {QStringLiteral("EMF Image File (chart)"), QStringLiteral("*.emf")},
+                       {QStringLiteral("SVG Image File (chart)"), QStringLiteral("*.svg")},
+                       {QStringLiteral("PDF document (chart)"), QStringLiteral("*.pdf")}};
+    options.defaultSuffix = QStringLiteral("csv");
+    const auto target = askExportFile(dialogs, this, context().exportDir(), options,
+                                      {".csv", ".png", ".emf", ".svg", ".pdf"});
+    if (!target)
+        return;
+    const Project& project = context().project();
+    const std::string path = QFile::encodeName(target->path).toStdString();
+    const scenariochart::ConditionFilter filter = conditionFilter();
+    const std::int32_t selected = toInt(context().session().selection().id());
+    runReportingErrors(dialogs, this, [&] {
+        saveBytes(path, [&] {
+            if (target->format == 0)
+                return rows::csvBytes(project.scenarios());
+            return scenarioChartBytes(project, static_cast<PictureFormat>(target->format - 1),
+                                      filter, selected);
+        });
+    });
 }
 
 } // namespace vantrel

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scenarios/scenariochart.h"
 #include "widgets/followingmodel.h"
 #include "widgets/page.h"
 
 #include <QString>
 
+class QComboBox;
+class QSplitter;
 class QTableView;
 
 namespace vantrel {
 
 class BeginTimeDialog;
 class DeleteScenarioDialogForm;
+class ScenarioChartView;
 class ScenarioTable;
 
 /// What both tables of the scenario screen share: one column per scenario after a first column,
@@ -77,7 +81,8 @@ protected:
 };
 
 /// The scenario screen: the values table, and below it the parameters table while the cost
-/// analysis is shown. The two scroll together sideways. A click on a scenario's caption edits
+/// analysis is shown, and beside them the scenario chart with the tipping conditions the
+/// series reach. The two tables scroll together sideways. A click on a scenario's caption edits
 /// that scenario. The page owns the scenario commands: the timeframe, adding a scenario (a
 /// tipping-time column in a time-based project) and deleting one.
 class ScenarioFrame : public Page {
@@ -95,18 +100,23 @@ public:
 
     QTableView* valuesView() const { return m_values; }
     QTableView* parametersView() const { return m_parameters; }
+    ScenarioChartView* chartView() const { return m_chart; }
+    QComboBox* conditionFilterBox() const { return m_conditions; }
 
 protected:
     void draw() override;
-    bool shows(const ProjectChange& change) const override;
-    bool showsSelection() const override { return false; }
     void updateCommands() override;
 
 private:
+    scenariochart::ConditionFilter conditionFilter() const;
+
     ScenarioValuesModel* m_valuesModel = nullptr;
     ScenarioParametersModel* m_parametersModel = nullptr;
     QTableView* m_values = nullptr;
     QTableView* m_parameters = nullptr;
+    ScenarioChartView* m_chart = nullptr;
+    QComboBox* m_conditions = nullptr;
+    QSplitter* m_splitter = nullptr;
     QAction* m_setBeginYearAction = nullptr;
     QAction* m_addScenarioAction = nullptr;
     QAction* m_deleteScenarioAction = nullptr;
