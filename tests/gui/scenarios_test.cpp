@@ -2,21 +2,27 @@
 // The scenario screen and its commands, the tipping-time and cost columns of the action table:
 // each change made through its dialog is one undoable step.
 #include "editsession.h"
+#include "elementcommands.h"
 #include "guitest.h"
 #include "pages/costs/benefitsframe.h"
 #include "pages/pathways/actiongridframe.h"
+#include "pages/pathways/actiontablemodel.h"
 #include "pages/pathways/pathwayspage.h"
+#include "pages/scenarios/scenariochartview.h"
 #include "pages/scenarios/scenariodialogs.h"
 #include "pages/scenarios/scenarioframe.h"
 #include "project/project.h"
+#include "scenariocommands.h"
 #include "shell/mainwindow.h"
 #include "widgets/columndialogs.h"
 #include "widgets/scenarioform.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -384,30 +390,124 @@ private slots:
         QVERIFY(!window.session()->isModified());
     }
 
+    void exportWritesWhatTheCommandLineWrites_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tables as CSV") << 0 << "scenarios"
+                                       << "scenarios.csv";
+        QTest::newRow("chart as PNG") << 1 << "scenario-chart"
+                                      << "chart.png";
+        QTest::newRow("chart as SVG") << 3 << "scenario-chart"
+                                      << "chart.svg";
+    }
+
     void exportWritesWhatTheCommandLineWrites()
     {
+        QFETCH(int, filter);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         const QString file = QStringLiteral(VANTREL_EXAMPLES_DIR "/coastal-town.pathway");
         QVERIFY(startWindow(window, file));
         window.setScreenMode(ScreenMode::ScenarioScreen);
         QTemporaryDir out;
-        const QString shown = out.filePath(QStringLiteral("screen.csv"));
-        dialogs.answerSave(shown);
+        const QString shown = out.filePath(QStringLiteral("screen-") + name);
+        dialogs.answerSave(shown, filter);
         trigger(window, "userExportAction");
-        const QString written = out.filePath(QStringLiteral("cli.csv"));
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        const QString written = out.filePath(QStringLiteral("cli-") + name);
         QProcess cli;
         cli.start(QStringLiteral(VANTREL_CLI),
-                  {QStringLiteral("export"), QStringLiteral("scenarios"), file,
-                   QStringLiteral("--out"), written});
+                  {QStringLiteral("export"), kind, file, QStringLiteral("--out"), written});
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
         QFile a(shown);
         QFile b(written);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         const QByteArray bytes = a.readAll();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF,Moderate rise"));
+        if (filter == 0)
+            QVERIFY(bytes.startsWith("\xEF\xBB\xBF,Moderate rise"));
         QCOMPARE(bytes, b.readAll());
+    }
+
+    // The chart beside the table: its rings sit in the action table's years and follow every
+    // change, its filter follows the selection, and pointing at a ring names it.
+    void chartFollowsTheTableAndTheSelection()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(startWindow(window, QStringLiteral(VANTREL_EXAMPLES_DIR "/coastal-town.pathway")));
+        window.setScreenMode(ScreenMode::ScenarioScreen);
+        auto* page = window.findChild<ScenarioFrame*>();
+        ScenarioChartView* view = page->chartView();
+        const ActionTableModel* table = window.pathwaysPage()->actionGrid()->model();
+        const ElementsList& list = window.project()->elements();
+        const auto ringsAreTheTablesYears = [&]() -> QString {
+            const scenariochart::Chart& chart = view->chart();
+            if (chart.crossings.empty())
+                return QStringLiteral("no rings");
+            for (const scenariochart::Crossing& x : chart.crossings) {
+                const auto id =
+                    elementId(chart.conditions[static_cast<std::size_t>(x.condition)].elementId);
+                int row = 0;
+                while (row < table->rowCount() && table->idOfRow(row) != id)
+                    ++row;
+                int column = 0;
+                while (column < table->columnCount() &&
+                       !(table->layout().column(column) ==
+                         actiontable::ColumnRef{actiontable::Column::ScenarioYear, x.curve}))
+                    ++column;
+                const QString shown = table->index(row, column).data().toString();
+                if (shown != QString::number(x.year))
+                    return QStringLiteral("%1: ring in %2, table %3")
+                        .arg(QString::fromStdString(
+                            chart.conditions[static_cast<std::size_t>(x.condition)].caption))
+                        .arg(x.year)
+                        .arg(shown);
+            }
+            return {};
+        };
+        QCOMPARE(ringsAreTheTablesYears(), QString());
+
+        // A tipping condition edited in the table, and a shorter timeframe.
+        EditSession& session = *window.session();
+        const Element& beach = list.elements(1);
+        session.push(SetElementFieldsCommand::create(
+            session, idOf(beach), {FieldEdit{{ElementField::TippingPointValue, -1}, 0.3}},
+            QStringLiteral("tipping point")));
+        QCOMPARE(view->chart().conditions[1].value, 0.3);
+        QCOMPARE(ringsAreTheTablesYears(), QString());
+        auto timeframe = SetTimeframeCommand::create(session, 2026, 2080);
+        QVERIFY(!timeframe.refused() && timeframe.command);
+        session.push(timeframe.command.release());
+        QCOMPARE(view->chart().endYear, 2080);
+        QCOMPARE(ringsAreTheTablesYears(), QString());
+        session.undoStack().undo();
+        QCOMPARE(view->chart().endYear, 2100);
+
+        // The selected pathway's conditions only, as the selection moves.
+        page->conditionFilterBox()->setCurrentIndex(1);
+        const auto shownIds = [view] {
+            QList<int> ids;
+            for (const scenariochart::Condition& c : view->chart().conditions)
+                ids << c.elementId;
+            return ids;
+        };
+        select(window, list.findElement(10));
+        QCOMPARE(shownIds(), (QList<int>{1, 3, 8, 10}));
+        select(window, list.findElement(4));
+        QCOMPARE(shownIds(), (QList<int>{1, 4}));
+        QCOMPARE(ringsAreTheTablesYears(), QString());
+
+        // Pointing at a ring.
+        view->grab();
+        const scenariochart::Marker& ring = view->chartLayout().markers.front();
+        const QString text = view->markerTextAt(QPoint(ring.x + 1, ring.y));
+        QVERIFY2(text.contains(QStringLiteral("Current Situation")), qPrintable(text));
+        QVERIFY(view->accessibleDescription().contains(QStringLiteral("Floating homes tips in")));
     }
 };
 

@@ -23,6 +23,7 @@
 #include "pages/pathways/mappicture.h"
 #include "pages/pathways/pathwayspage.h"
 #include "pages/pathways/propertiesgrid.h"
+#include "pages/scenarios/scenariochartview.h"
 #include "pages/scenarios/scenarioframe.h"
 #include "pages/scorecard/scorecardframe.h"
 #include "pages/scorecard/scorecardmodel.h"
@@ -332,6 +333,10 @@ Content contentOf(PathwaysPage& pathways, ScenarioFrame& scenarios, ScoreCardFra
                          table(&Screens::scenarioValues, scenarios.valuesView()->model()));
     content.emplace_back(QStringLiteral("scenario parameters"),
                          table(&Screens::scenarioParameters, scenarios.parametersView()->model()));
+    QStringList scenarioChart;
+    for (const std::string& line : scenariochart::describe(scenarios.chartView()->chart()))
+        scenarioChart << QString::fromStdString(line);
+    content.emplace_back(QStringLiteral("scenario chart"), scenarioChart);
     content.emplace_back(QStringLiteral("scorecard"), table(&Screens::scoreCard, card.model()));
     QStringList curve = table(&Screens::benefitValues, benefits.valuesView()->model());
     curve << chartContent(benefits.chart())

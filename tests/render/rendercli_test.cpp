@@ -4,6 +4,7 @@
 #include "mapexport.h"
 #include "project/project.h"
 #include "rendersupport.h"
+#include "scenariochartexport.h"
 #include "scorecardexport.h"
 #include "testsupport.h"
 
@@ -161,6 +162,33 @@ TEST(ExportScoreCard, DrawsTheSameImageAsTheLibrary)
     const QImage got =
         test::imageFromBytes(test::readFile(out)).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(got, expected);
+}
+
+TEST(ExportScenarioChart, DrawsTheSameImageAsTheLibrary)
+{
+    test::TempDir dir;
+    for (const std::string& example : {kCoastal, kRiver}) {
+        const auto out = dir.file("chart.png").string();
+        const auto r = cli({"export", "scenario-chart", example, "--out", out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto project = Project::open(example);
+        const QImage expected =
+            renderScenarioChartImage(*project, scenariochart::ConditionFilter::AllActions, 0)
+                .convertToFormat(QImage::Format_ARGB32);
+        const QImage got =
+            test::imageFromBytes(test::readFile(out)).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(got, expected) << example;
+    }
+}
+
+TEST(ExportScenarioChart, NamesTheFormatsItWrites)
+{
+    test::TempDir dir;
+    const auto out = dir.file("chart.csv").string();
+    const auto r = cli({"export", "scenario-chart", kCoastal, "--out", out});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("must end in .png, .emf, .svg or .pdf"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 struct ErrorCase {
