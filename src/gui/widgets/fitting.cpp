@@ -185,7 +185,15 @@ void ElidingButton::setToolTipSuffix(const QString& suffix)
 
 QSize ElidingButton::sizeHint() const
 {
-    return {m_preferredWidth, QPushButton::sizeHint().height()};
+    // Wide enough for the whole caption where there is room: it elides only when squeezed.
+    return {std::max(m_preferredWidth, fontMetrics().horizontalAdvance(m_caption) + padding()),
+            QPushButton::sizeHint().height()};
+}
+
+int ElidingButton::padding() const
+{
+    // The button's own margins around its text.
+    return 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
 }
 
 QSize ElidingButton::minimumSizeHint() const
@@ -201,12 +209,10 @@ void ElidingButton::resizeEvent(QResizeEvent* event)
 
 void ElidingButton::elide()
 {
-    // The button's own margins around its text.
-    const int padding = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
     // A new text would replace the button's key by the text's mnemonic.
     const QKeySequence key = shortcut();
     // Cut in the middle: "Cost Benefit Graphs" and "Cost Benefit Data" stay apart.
-    setText(fontMetrics().elidedText(m_caption, Qt::ElideMiddle, std::max(width() - padding, 0)));
+    setText(fontMetrics().elidedText(m_caption, Qt::ElideMiddle, std::max(width() - padding(), 0)));
     setShortcut(key);
 }
 

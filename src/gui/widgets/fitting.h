@@ -38,6 +38,7 @@ protected:
 
 private:
     void elide();
+    int padding() const;
 
     QString m_caption;
     QString m_suffix;

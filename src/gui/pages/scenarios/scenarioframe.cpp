@@ -328,7 +328,9 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
     // Where the user leaves the splitter is where it stands in the next run too.
-    m_splitter->restoreState(userSettings()->value(SplitterKey).toByteArray());
+    if (!m_splitter->restoreState(userSettings()->value(SplitterKey).toByteArray()))
+        // The chart takes the larger share at first: the table's columns are narrow.
+        m_splitter->setSizes({400, 600});
     connect(m_splitter, &QSplitter::splitterMoved, this,
             [this] { userSettings()->setValue(SplitterKey, m_splitter->saveState()); });
     auto* layout = new QVBoxLayout(this);
