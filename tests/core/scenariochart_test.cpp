@@ -128,10 +128,17 @@ TEST_P(Crossings, AreTheActionTablesYears)
                 chart.crossings.begin(), chart.crossings.end(), [&](const sc::Crossing& x) {
                     return x.condition == static_cast<int>(c) && x.curve == s;
                 });
-            if (scenarios.reachesValue(condition.value, s)) {
+            // The table's year, where the series reaches the condition within the years its
+            // curve covers.
+            const std::string shown =
+                texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const auto& points = chart.curves[static_cast<std::size_t>(s)].points;
+            const bool drawn = scenarios.reachesValue(condition.value, s) && !points.empty() &&
+                               std::stoi(shown) >= points.front().year &&
+                               std::stoi(shown) <= points.back().year;
+            if (drawn) {
                 ASSERT_NE(found, chart.crossings.end()) << condition.caption << " / " << s;
-                EXPECT_EQ(std::to_string(found->year),
-                          texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+                EXPECT_EQ(std::to_string(found->year), shown)
                     << condition.caption << " under scenario " << s;
             } else {
                 EXPECT_EQ(found, chart.crossings.end()) << condition.caption << " / " << s;
@@ -227,10 +234,130 @@ TEST(ScenarioChart, DrawsRingsWherePointingNamesElementScenarioAndYear)
     ASSERT_NE(dikes, nullptr);
     const int x = layout.x(dikes->year);
     const int y = layout.y(0.5);
-    const auto text = sc::markerAt(layout, x + 2, y - 1);
+    const auto text = sc::markerAt(chart, layout, x + 2, y - 1);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "Raise dikes 0.5 m\nHigh-end rise: " + std::to_string(dikes->year) + " (0.5)");
-    EXPECT_FALSE(sc::markerAt(layout, layout.left + 1, layout.top + 1));
+    EXPECT_FALSE(sc::markerAt(chart, layout, layout.left + 40, layout.top + 1));
+    // The start of a level names its condition, also where its caption found no room.
+    const auto level = sc::markerAt(chart, layout, layout.left + 6, layout.y(1.5));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(*level, "Managed retreat\ntips at 1.5");
+}
+
+/// Whether `text` is whole UTF-8: no character cut in two.
+bool wholeUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+struct ExtremeCase {
+    std::string name;
+    std::function<std::unique_ptr<Project>()> make;
+};
+
+std::unique_ptr<Project> conditionProject(std::vector<std::pair<int, double>> values,
+                                          double tipping)
+{
+    auto p = std::make_unique<Project>();
+    p->setBeginYear(2000);
+    p->setEndYear(2050);
+    ElementsList& list = p->elements();
+    Element& current =
+        list.addSimpleElement("Current Situation", colors::Gray, 0, 0, 0, nullptr, 0, 0);
+    list.setCurrentElementId(current.id());
+    list.addSimpleElement("Action", colors::Red, tipping, 0, 0, &current, 0, 0);
+    ScenarioTable& s = p->scenarios();
+    const int scenario = s.addScenario("Extreme", colors::Black);
+    for (const auto& [year, value] : values)
+        s.setValue(scenario, year, value, true);
+    s.interpolateScenario(scenario);
+    s.setLastRowWithData(scenario, s.calculateLastRowWithData(scenario));
+    return p;
+}
+
+// Values a file may hold however odd: the chart is drawn in bounded time, every position a
+// pixel, every label a few characters.
+TEST(ScenarioChart, ExtremeValuesAreDrawnInBoundedTime)
+{
+    const std::vector<ExtremeCase> cases{
+        {"largest tipping value",
+         [] {
+             return conditionProject({{2000, 0}, {2050, 1}}, 1.79e308);
+         }},
+        {"series from -1e308 to 1e308",
+         [] {
+             return conditionProject({{2000, -1e308}, {2050, 1e308}}, 0);
+         }},
+        {"a span below the doubles' spacing",
+         [] {
+             return conditionProject({{2000, 1e17}, {2050, 1e17 + 16}}, 1e17);
+         }},
+        {"a span of 1e-300",
+         [] {
+             return conditionProject({{2000, 0}, {2050, 1e-300}}, 5e-301);
+         }},
+        {"years at the integer limits",
+         [] {
+             auto p = Project::newProject(PathwayType::TimeBased);
+             Element& current = p->elements().elements(0);
+             current.setTippingTimeValue(0, std::numeric_limits<std::int32_t>::max());
+             Element& a =
+                 p->elements().addSimpleElement("Action", colors::Red, 0, 0, 0, &current, 0, 0);
+             a.setTippingTimeValue(0, std::numeric_limits<std::int32_t>::min());
+             return p;
+         }},
+    };
+    for (const ExtremeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto project = c.make();
+        const sc::Chart chart = sc::scenarioChart(*project, sc::ConditionFilter::AllActions, 0);
+        test::RecordingSurface surface;
+        const sc::Layout layout = sc::draw(chart, surface, 800, 500);
+        EXPECT_LE(layout.valueTicks, sc::MaxTicks);
+        EXPECT_LE(layout.yearTicks, sc::MaxTicks);
+        EXPECT_LT(surface.primitives().size(), 5000u);
+        for (const test::Primitive& p : surface.primitives()) {
+            for (int v : {p.x1, p.y1, p.x2, p.y2})
+                EXPECT_LE(std::abs(v), 2000000);
+            if (p.isText()) {
+                EXPECT_LE(p.text.size(), 40u) << p.text;
+            }
+        }
+    }
+}
+
+TEST(ScenarioChart, CaptionsAreCutBetweenCharacters)
+{
+    auto project = Project::open(test::examplePath("coastal-town.pathway"));
+    std::string caption;
+    for (int i = 0; i < 5000; ++i)
+        caption += i % 3 == 0 ? "\xC3\xA9" : i % 3 == 1 ? "\xE2\x82\xAC" : "\xF0\x9F\x8C\x8A";
+    project->elements().elements(1).setCaption(caption);
+    project->graphics().setXAxisTitle(caption);
+    const sc::Chart chart = sc::scenarioChart(*project, sc::ConditionFilter::AllActions, 0);
+    test::RecordingSurface surface;
+    sc::draw(chart, surface, 600, 400);
+    int cut = 0;
+    for (const test::Primitive& p : surface.primitives())
+        if (p.isText()) {
+            EXPECT_TRUE(wholeUtf8(p.text)) << p.text.size();
+            cut += p.text.ends_with("\xE2\x80\xA6") ? 1 : 0;
+        }
+    EXPECT_GE(cut, 2);
 }
 
 // A caption of any length is cut to the plot, and costs a few measurements, not one per letter.

@@ -36,21 +36,25 @@ Color shown(Color color)
     return color == colors::None ? colors::Black : color;
 }
 
-std::string yearText(std::int32_t year)
+std::string yearText(double year)
 {
-    return std::to_string(year);
+    return std::to_string(static_cast<long long>(std::llround(year)));
 }
 
-/// A value with as many decimals as the step between ticks needs.
+/// A value with as many decimals as the step between ticks needs; very large or very small
+/// ones in exponent form, so a label never runs to hundreds of digits.
 std::string valueText(double value, double step, char separator)
 {
-    const int decimals =
-        step >= 1 ? 0 : std::min(12, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    // Adding steps up drifts: a tick at zero is zero, never "-0.0".
+    if (std::abs(value) < std::abs(step) * 1e-9)
+        value = 0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value == 0 ? 0.0 : value);
+    if (std::abs(value) >= 1e15 || step >= 1e15 || step < 1e-12)
+        std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.*f",
+                      step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), value);
     std::string text(buffer);
-    if (text == "-0")
-        text = "0";
     for (char& c : text)
         if (c == '.')
             c = separator;
@@ -66,6 +70,19 @@ std::string fullValue(double value, char separator)
             c = separator;
     return text;
 }
+
+/// A pixel position, kept where integers hold it whatever the value.
+int pixel(double position)
+{
+    if (!(position > -1e6))
+        return -1000000;
+    if (!(position < 1e6))
+        return 1000000;
+    return static_cast<int>(std::lround(position));
+}
+
+/// The largest finite magnitude a chart scales: beyond it spans and steps stop being numbers.
+constexpr double ValueLimit = 1e300;
 
 /// The elements of the chain that ends in `selected`: the selected element and every element
 /// before it, as the map highlights them.
@@ -190,7 +207,9 @@ Chart scenarioChart(const Project& project, ConditionFilter filter, std::int32_t
     for (int s = 0; s < table.scenarioCount(); ++s) {
         Curve curve{table.scenarioName(s), table.scenarioColor(s), {}};
         for (std::int32_t year = chart.beginYear; year <= chart.endYear; ++year)
-            if (const std::optional<double> value = table.cellValue(s, year))
+            // A value no axis can hold (an overflow of interpolation) is left out of the curve.
+            if (const std::optional<double> value = table.cellValue(s, year);
+                value && std::isfinite(*value))
                 curve.points.push_back({year, *value, table.definedValue(s, year)});
         chart.curves.push_back(std::move(curve));
     }
@@ -209,14 +228,22 @@ Chart scenarioChart(const Project& project, ConditionFilter filter, std::int32_t
         break;
     }
     for (const Element* e : shownElements) {
+        if (!std::isfinite(e->tippingPointValue()))
+            continue;
         const int index = static_cast<int>(chart.conditions.size());
         chart.conditions.push_back({e->id(), e->caption(), e->myColor(), e->tippingPointValue()});
-        for (int s = 0; s < table.scenarioCount(); ++s)
+        for (int s = 0; s < table.scenarioCount(); ++s) {
             // A series that ends short of the condition never reaches it: no crossing, though
-            // the table shows the end year.
-            if (!chart.curves[static_cast<std::size_t>(s)].points.empty() &&
-                table.reachesValue(e->tippingPointValue(), s))
-                chart.crossings.push_back({index, s, table.tippingYear(e->tippingPointValue(), s)});
+            // the table shows the end year. Nor is there one in years the curve does not
+            // cover (before a series' first value the lookup counts from nought).
+            const std::vector<SeriesPoint>& points =
+                chart.curves[static_cast<std::size_t>(s)].points;
+            if (points.empty() || !table.reachesValue(e->tippingPointValue(), s))
+                continue;
+            const std::int32_t year = table.tippingYear(e->tippingPointValue(), s);
+            if (year >= points.front().year && year <= points.back().year)
+                chart.crossings.push_back({index, s, year});
+        }
     }
     return chart;
 }
@@ -249,21 +276,52 @@ std::vector<std::string> describe(const Chart& chart)
 
 int Layout::x(double year) const
 {
-    const double span = maxYear - minYear;
-    return left + static_cast<int>(std::lround((year - minYear) / span * (right - left)));
+    return left + pixel((year - minYear) / (maxYear - minYear) * (right - left));
 }
 
 int Layout::y(double value) const
 {
-    const double span = maxValue - minValue;
-    return bottom - static_cast<int>(std::lround((value - minValue) / span * (bottom - top)));
+    // Halves first: the span of the largest values is no number.
+    const double share = (value / 2 - minValue / 2) / (maxValue / 2 - minValue / 2);
+    return bottom - pixel(share * (bottom - top));
 }
 
 int Layout::rowY(int row, int rowCount) const
 {
     const double rowHeight = static_cast<double>(bottom - top) / std::max(1, rowCount);
-    return top + static_cast<int>(std::lround((row + 0.5) * rowHeight));
+    return top + pixel((row + 0.5) * rowHeight);
 }
+
+namespace {
+
+/// The widest of `texts` on the surface. Past a few hundred, only the longest by bytes are
+/// measured: a long list costs no more than a short one.
+int widest(Surface& s, const std::vector<std::string>& texts)
+{
+    constexpr std::size_t Measured = 200;
+    std::vector<const std::string*> longest;
+    for (const std::string& t : texts)
+        longest.push_back(&t);
+    if (longest.size() > Measured) {
+        std::nth_element(
+            longest.begin(), longest.begin() + Measured, longest.end(),
+            [](const std::string* a, const std::string* b) { return a->size() > b->size(); });
+        longest.resize(Measured);
+    }
+    int width = 0;
+    for (const std::string* t : longest)
+        width = std::max(width, s.textExtent(*t).width);
+    return width;
+}
+
+/// The ticks of an axis from `first` in `step`s up to `last`: how many steps, at most MaxTicks.
+int tickCount(double first, double last, double step)
+{
+    const double steps = std::floor((last - first) / step + 1e-9);
+    return steps >= 0 && steps <= MaxTicks ? static_cast<int>(steps) : 0;
+}
+
+} // namespace
 
 Layout layout(const Chart& chart, Surface& s, int width, int height)
 {
@@ -281,10 +339,12 @@ Layout layout(const Chart& chart, Surface& s, int width, int height)
         const auto [lo, hi] = std::minmax_element(
             chart.marks.begin(), chart.marks.end(),
             [](const TimeMark& a, const TimeMark& b) { return a.year < b.year; });
+        const double first = lo->year;
+        const double last = hi->year;
         // A little room, so the first and last marks do not sit on the frame.
-        const double room = std::max(1.0, std::ceil((hi->year - lo->year) * 0.03));
-        minYear = lo->year - room;
-        maxYear = hi->year + room;
+        const double room = std::max(1.0, std::ceil((last - first) * 0.03));
+        minYear = first - room;
+        maxYear = last + room;
     }
     if (!(maxYear > minYear))
         maxYear = minYear + 1;
@@ -305,6 +365,8 @@ Layout layout(const Chart& chart, Surface& s, int width, int height)
         lo = 0;
         hi = 1;
     }
+    lo = std::clamp(lo, -ValueLimit, ValueLimit);
+    hi = std::clamp(hi, -ValueLimit, ValueLimit);
     if (!(hi > lo)) {
         const double room = lo == 0 ? 1 : std::abs(lo) * 0.1;
         lo -= room;
@@ -315,21 +377,24 @@ Layout layout(const Chart& chart, Surface& s, int width, int height)
     const int bottom = height - Margin - th - 4 - th - TickLength - 2;
     int left = Margin;
     if (chart.conditionBased) {
-        l.valueStep = niceStep(hi - lo, std::max(2, (bottom - top) / (3 * th)));
+        // A step of at least a millionth of a millionth of the values, so that adding it moves.
+        l.valueStep = std::max(niceStep(hi - lo, std::max(2, (bottom - top) / (3 * th))),
+                               (std::abs(lo) + std::abs(hi)) * 1e-12);
         l.minValue = std::floor(lo / l.valueStep) * l.valueStep;
         l.maxValue = std::ceil(hi / l.valueStep) * l.valueStep;
-        if (!(l.maxValue > l.minValue))
-            l.maxValue = l.minValue + l.valueStep;
-        int widest = 0;
-        for (double v = l.minValue; v <= l.maxValue + l.valueStep / 2; v += l.valueStep)
-            widest = std::max(
-                widest, s.textExtent(valueText(v, l.valueStep, chart.decimalSeparator)).width);
-        left += widest + TickLength + 4;
+        if (!(l.maxValue > l.minValue) || !std::isfinite(l.maxValue - l.minValue)) {
+            l.minValue = lo;
+            l.maxValue = hi;
+        }
+        l.valueTicks = tickCount(l.minValue, l.maxValue, l.valueStep);
+        int labels = 0;
+        for (int i = 0; i <= l.valueTicks; ++i)
+            labels = std::max(labels, s.textExtent(valueText(l.minValue + i * l.valueStep,
+                                                             l.valueStep, chart.decimalSeparator))
+                                          .width);
+        left += labels + TickLength + 4;
     } else {
-        int widest = 0;
-        for (const std::string& row : chart.rows)
-            widest = std::max(widest, s.textExtent(row).width);
-        left += std::min(widest, width / 3) + TickLength + 4;
+        left += std::min(widest(s, chart.rows), width / 3) + TickLength + 4;
     }
     l.left = left;
     l.top = top;
@@ -340,38 +405,48 @@ Layout layout(const Chart& chart, Surface& s, int width, int height)
     const int yearLabel = s.textExtent("00000").width + 12;
     l.yearStep =
         std::max(1.0, niceStep(maxYear - minYear, std::max(1, (l.right - l.left) / yearLabel)));
+    l.yearTicks = tickCount(std::ceil(minYear / l.yearStep) * l.yearStep, maxYear, l.yearStep);
 
-    const char sep = chart.decimalSeparator;
     if (chart.conditionBased) {
-        for (const Crossing& x : chart.crossings) {
-            const Condition& c = chart.conditions[static_cast<std::size_t>(x.condition)];
-            const Curve& curve = chart.curves[static_cast<std::size_t>(x.curve)];
-            l.markers.push_back({l.x(x.year), l.y(c.value),
-                                 c.caption + "\n" + curve.caption + ": " + yearText(x.year) + " (" +
-                                     fullValue(c.value, sep) + ")"});
+        for (std::size_t i = 0; i < chart.crossings.size(); ++i) {
+            const Crossing& x = chart.crossings[i];
+            l.markers.push_back(
+                {Marker::Kind::Crossing, static_cast<int>(i), 0, l.x(x.year),
+                 l.y(chart.conditions[static_cast<std::size_t>(x.condition)].value)});
         }
-        for (const Curve& curve : chart.curves)
-            for (const SeriesPoint& p : curve.points)
-                if (p.defined)
-                    l.markers.push_back({l.x(p.year), l.y(p.value),
-                                         curve.caption + ": " + fullValue(p.value, sep) + " in " +
-                                             yearText(p.year)});
+        for (std::size_t i = 0; i < chart.conditions.size(); ++i)
+            l.markers.push_back({Marker::Kind::Level, static_cast<int>(i), 0, l.left + 6,
+                                 l.y(chart.conditions[i].value)});
+        for (std::size_t c = 0; c < chart.curves.size(); ++c) {
+            const std::vector<SeriesPoint>& points = chart.curves[c].points;
+            for (std::size_t p = 0; p < points.size(); ++p)
+                if (points[p].defined)
+                    l.markers.push_back({Marker::Kind::Entered, static_cast<int>(c),
+                                         static_cast<int>(p), l.x(points[p].year),
+                                         l.y(points[p].value)});
+        }
     } else {
         const int rows = static_cast<int>(chart.rows.size());
-        for (const TimeMark& m : chart.marks)
-            l.markers.push_back({l.x(m.year), l.rowY(m.row, rows),
-                                 chart.rows[static_cast<std::size_t>(m.row)] + "\n" +
-                                     chart.curves[static_cast<std::size_t>(m.column)].caption +
-                                     ": " + yearText(m.year)});
+        for (std::size_t i = 0; i < chart.marks.size(); ++i)
+            l.markers.push_back({Marker::Kind::TimeMark, static_cast<int>(i), 0,
+                                 l.x(chart.marks[i].year), l.rowY(chart.marks[i].row, rows)});
     }
     return l;
 }
 
 Layout draw(const Chart& chart, Surface& s, int width, int height)
 {
+    Layout l = layout(chart, s, width, height);
+    draw(chart, l, s);
+    return l;
+}
+
+void draw(const Chart& chart, const Layout& l, Surface& s)
+{
+    const int width = l.width;
+    const int height = l.height;
     s.setBrushColor(colors::White);
     s.fillRect(0, 0, width, height);
-    const Layout l = layout(chart, s, width, height);
     const int th = l.textHeight;
 
     // The axis titles and the legend.
@@ -389,20 +464,22 @@ Layout draw(const Chart& chart, Surface& s, int width, int height)
     // Year grid and labels.
     s.setPenWidth(1);
     const double firstYear = std::ceil(l.minYear / l.yearStep) * l.yearStep;
-    for (double year = firstYear; year <= l.maxYear + 1e-9; year += l.yearStep) {
+    for (int i = 0; i <= l.yearTicks; ++i) {
+        const double year = firstYear + i * l.yearStep;
         const int x = l.x(year);
         s.setPenColor(GridColor);
         line(s, x, l.top, x, l.bottom);
         s.setPenColor(AxisColor);
         line(s, x, l.bottom, x, l.bottom + TickLength);
-        const std::string text = yearText(static_cast<std::int32_t>(std::lround(year)));
+        const std::string text = yearText(year);
         s.setFontColor(TextColor);
         s.textOut(x - s.textExtent(text).width / 2, l.bottom + TickLength + 2, text);
     }
 
     if (chart.conditionBased) {
         // Value grid and labels.
-        for (double v = l.minValue; v <= l.maxValue + l.valueStep / 2; v += l.valueStep) {
+        for (int i = 0; i <= l.valueTicks; ++i) {
+            const double v = l.minValue + i * l.valueStep;
             const int y = l.y(v);
             s.setPenColor(GridColor);
             line(s, l.left, y, l.right, y);
@@ -413,7 +490,7 @@ Layout draw(const Chart& chart, Surface& s, int width, int height)
         }
         // The tipping conditions: thin levels in the element's colour, captions above them at
         // the left; captions that would overlap move up, those with no room left are not
-        // written (the tooltips name them all).
+        // written (pointing at a level's start names it).
         std::vector<std::pair<int, std::size_t>> byHeight;
         for (std::size_t i = 0; i < chart.conditions.size(); ++i) {
             const Condition& c = chart.conditions[i];
@@ -452,12 +529,14 @@ Layout draw(const Chart& chart, Surface& s, int width, int height)
                                shown(curve.color), 1);
         }
         // Where each curve reaches each condition: a ring in the scenario's colour.
-        for (const Crossing& x : chart.crossings) {
-            const Condition& c = chart.conditions[static_cast<std::size_t>(x.condition)];
-            fillCircle(s, l.x(x.year), l.y(c.value), MarkerRadius,
-                       shown(chart.curves[static_cast<std::size_t>(x.curve)].color), colors::White,
-                       2);
-        }
+        for (const Marker& m : l.markers)
+            if (m.kind == Marker::Kind::Crossing)
+                fillCircle(s, m.x, m.y, MarkerRadius,
+                           shown(chart
+                                     .curves[static_cast<std::size_t>(
+                                         chart.crossings[static_cast<std::size_t>(m.index)].curve)]
+                                     .color),
+                           colors::White, 2);
     } else {
         // One row per element, its captions as far as rows leave room for them.
         const int rows = static_cast<int>(chart.rows.size());
@@ -473,10 +552,13 @@ Layout draw(const Chart& chart, Surface& s, int width, int height)
                       fitted(s, chart.rows[static_cast<std::size_t>(r)],
                              l.left - Margin - TickLength - 4));
         }
-        for (const TimeMark& m : chart.marks)
-            fillCircle(s, l.x(m.year), l.rowY(m.row, rows), MarkerRadius,
-                       shown(chart.curves[static_cast<std::size_t>(m.column)].color), colors::White,
-                       2);
+        for (const Marker& m : l.markers)
+            fillCircle(s, m.x, m.y, MarkerRadius,
+                       shown(chart
+                                 .curves[static_cast<std::size_t>(
+                                     chart.marks[static_cast<std::size_t>(m.index)].column)]
+                                 .color),
+                       colors::White, 2);
     }
 
     // The axes.
@@ -484,16 +566,47 @@ Layout draw(const Chart& chart, Surface& s, int width, int height)
     s.setPenWidth(1);
     line(s, l.left, l.top, l.left, l.bottom);
     line(s, l.left, l.bottom, l.right, l.bottom);
-    return l;
 }
 
-std::optional<std::string> markerAt(const Layout& layout, int x, int y)
+std::string markerText(const Chart& chart, const Marker& m)
+{
+    const char sep = chart.decimalSeparator;
+    const auto at = [](const auto& list, int i) -> const auto&
+    {
+        return list[static_cast<std::size_t>(i)];
+    };
+    switch (m.kind) {
+    case Marker::Kind::Crossing: {
+        const Crossing& x = at(chart.crossings, m.index);
+        const Condition& c = at(chart.conditions, x.condition);
+        return c.caption + "\n" + at(chart.curves, x.curve).caption + ": " + yearText(x.year) +
+               " (" + fullValue(c.value, sep) + ")";
+    }
+    case Marker::Kind::Level: {
+        const Condition& c = at(chart.conditions, m.index);
+        return c.caption + "\ntips at " + fullValue(c.value, sep);
+    }
+    case Marker::Kind::Entered: {
+        const Curve& curve = at(chart.curves, m.index);
+        const SeriesPoint& p = at(curve.points, m.point);
+        return curve.caption + ": " + fullValue(p.value, sep) + " in " + yearText(p.year);
+    }
+    case Marker::Kind::TimeMark: {
+        const TimeMark& t = at(chart.marks, m.index);
+        return at(chart.rows, t.row) + "\n" + at(chart.curves, t.column).caption + ": " +
+               yearText(t.year);
+    }
+    }
+    return {};
+}
+
+std::optional<std::string> markerAt(const Chart& chart, const Layout& layout, int x, int y)
 {
     const Marker* nearest = nullptr;
-    long best = static_cast<long>(PointingRadius) * PointingRadius + 1;
+    long long best = static_cast<long long>(PointingRadius) * PointingRadius + 1;
     for (const Marker& m : layout.markers) {
-        const long dx = m.x - x;
-        const long dy = m.y - y;
+        const long long dx = static_cast<long long>(m.x) - x;
+        const long long dy = static_cast<long long>(m.y) - y;
         if (dx * dx + dy * dy < best) {
             best = dx * dx + dy * dy;
             nearest = &m;
@@ -501,7 +614,7 @@ std::optional<std::string> markerAt(const Layout& layout, int x, int y)
     }
     if (!nearest)
         return std::nullopt;
-    return nearest->text;
+    return markerText(chart, *nearest);
 }
 
 } // namespace vantrel::scenariochart

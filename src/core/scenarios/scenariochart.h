@@ -84,11 +84,18 @@ Chart scenarioChart(const Project& project, ConditionFilter filter, std::int32_t
 /// reader says and what tests compare.
 std::vector<std::string> describe(const Chart& chart);
 
-/// A mark drawn on the chart, where it lands and what pointing at it says.
+/// A mark drawn on the chart and where it lands: a ring, an entered value, the start of a
+/// tipping condition's level, or a time-based project's tipping year. What pointing at it says
+/// is made only when asked (markerText), so a large chart lays out quickly.
 struct Marker {
+    enum class Kind { Crossing, Entered, Level, TimeMark };
+    Kind kind = Kind::Crossing;
+    /// The crossing, condition or time mark; for an entered value, the curve.
+    int index = 0;
+    /// For an entered value, the point of the curve.
+    int point = 0;
     int x = 0;
     int y = 0;
-    std::string text;
 };
 
 /// Where the chart lands on a canvas: the plot area and its scales, and every mark.
@@ -105,6 +112,9 @@ struct Layout {
     double minValue = 0;
     double maxValue = 1;
     double valueStep = 1;
+    /// How many steps the axes have, each at most MaxTicks.
+    int yearTicks = 0;
+    int valueTicks = 0;
     int textHeight = 0;
     std::vector<Marker> markers;
 
@@ -119,9 +129,16 @@ Layout layout(const Chart& chart, Surface& surface, int width, int height);
 
 /// Draws the chart on a white canvas of `width` x `height` pixels; returns where it landed.
 Layout draw(const Chart& chart, Surface& surface, int width, int height);
+/// Draws the chart as `layout` (made for this chart and surface) places it.
+void draw(const Chart& chart, const Layout& layout, Surface& surface);
 
+/// What pointing at a mark says.
+std::string markerText(const Chart& chart, const Marker& marker);
 /// The text of the mark nearest to (x, y), when one lies within a few pixels.
-std::optional<std::string> markerAt(const Layout& layout, int x, int y);
+std::optional<std::string> markerAt(const Chart& chart, const Layout& layout, int x, int y);
+
+/// The most steps an axis is divided into, whatever its values.
+inline constexpr int MaxTicks = 1000;
 
 /// A step of 1, 2 or 5 times a power of ten that divides `span` into at most `parts` parts.
 double niceStep(double span, int parts);

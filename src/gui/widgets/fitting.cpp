@@ -175,6 +175,8 @@ void ElidingButton::setCaption(const QString& caption)
     setAccessibleName(caption);
     setToolTipSuffix(m_suffix);
     elide();
+    // The width the caption asks for changed: the layout hears of it.
+    updateGeometry();
 }
 
 void ElidingButton::setToolTipSuffix(const QString& suffix)

@@ -31,27 +31,37 @@ void ScenarioChartView::setChart(scenariochart::Chart chart)
     // What a screen reader says: the crossings (or tipping years), the curves' own values left
     // to the table beside.
     QStringList lines;
-    std::size_t shown = 0;
-    std::size_t more = 0;
-    for (const std::string& line : scenariochart::describe(m_chart)) {
-        if (line.starts_with("Scenario "))
-            continue;
-        if (shown < DescribedLines) {
-            lines << toQString(line);
-            ++shown;
+    const auto at = [](const auto& list, int i) -> const auto&
+    {
+        return list[static_cast<std::size_t>(i)];
+    };
+    const std::size_t count =
+        m_chart.conditionBased ? m_chart.crossings.size() : m_chart.marks.size();
+    for (std::size_t i = 0; i < count && i < DescribedLines; ++i) {
+        if (m_chart.conditionBased) {
+            const scenariochart::Crossing& x = m_chart.crossings[i];
+            lines << QStringLiteral("%1 tips in %2 under %3")
+                         .arg(toQString(at(m_chart.conditions, x.condition).caption))
+                         .arg(x.year)
+                         .arg(toQString(at(m_chart.curves, x.curve).caption));
         } else {
-            ++more;
+            const scenariochart::TimeMark& t = m_chart.marks[i];
+            lines << QStringLiteral("%1 tips in %2 (%3)")
+                         .arg(toQString(at(m_chart.rows, t.row)))
+                         .arg(t.year)
+                         .arg(toQString(at(m_chart.curves, t.column).caption));
         }
     }
-    if (more > 0)
-        lines << QStringLiteral("and %1 more").arg(more);
+    if (count > DescribedLines)
+        lines << QStringLiteral("and %1 more").arg(count - DescribedLines);
     setAccessibleDescription(lines.join(QStringLiteral("; ")));
+    m_layoutStale = true;
     update();
 }
 
 QString ScenarioChartView::markerTextAt(QPoint point) const
 {
-    const auto text = scenariochart::markerAt(m_layout, point.x(), point.y());
+    const auto text = scenariochart::markerAt(m_chart, m_layout, point.x(), point.y());
     return text ? toQString(*text) : QString();
 }
 
@@ -59,7 +69,12 @@ void ScenarioChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QPainterSurface surface(painter);
-    m_layout = scenariochart::draw(m_chart, surface, width(), height());
+    // Laid out again only when the chart or the size changed: a repaint only draws.
+    if (m_layoutStale || m_layout.width != width() || m_layout.height != height()) {
+        m_layout = scenariochart::layout(m_chart, surface, width(), height());
+        m_layoutStale = false;
+    }
+    scenariochart::draw(m_chart, m_layout, surface);
 }
 
 bool ScenarioChartView::event(QEvent* event)

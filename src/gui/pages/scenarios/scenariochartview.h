@@ -29,6 +29,7 @@ protected:
 private:
     scenariochart::Chart m_chart;
     scenariochart::Layout m_layout;
+    bool m_layoutStale = true;
 };
 
 } // namespace vantrel

@@ -365,6 +365,11 @@ scenariochart::ConditionFilter ScenarioFrame::conditionFilter() const
     return static_cast<scenariochart::ConditionFilter>(std::max(0, m_conditions->currentIndex()));
 }
 
+bool ScenarioFrame::showsSelection() const
+{
+    return m_conditions && conditionFilter() == scenariochart::ConditionFilter::SelectedPathway;
+}
+
 void ScenarioFrame::draw()
 {
     // The tables follow the project themselves; the numbers show the regional decimal point.

@@ -105,6 +105,8 @@ public:
 
 protected:
     void draw() override;
+    /// Only the selected pathway's conditions depend on the selection.
+    bool showsSelection() const override;
     void updateCommands() override;
 
 private:
