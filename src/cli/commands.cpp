@@ -334,6 +334,13 @@ const std::vector<Command>& commands()
          "      in a time-based project the tipping years per column; PNG, EMF, SVG or PDF by\n"
          "      the extension of PATH, 1000 x 600 pixels.",
          runExport},
+        {"monitoring", "FILE --out PATH",
+         "Writes the monitoring plan of FILE to PATH as the window exports it (CSV, UTF-8 with\n"
+         "      byte-order mark, CR LF): every element with a lead time, the earliest decision\n"
+         "      first, with its decide-by year per scenario or tipping-time column (\"late\" when\n"
+         "      it lies before the begin year, \"not needed\" when the element never starts), the\n"
+         "      trigger values and the cautious trigger of a condition-based project.",
+         runMonitoring},
     };
     return table;
 }

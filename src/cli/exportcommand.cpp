@@ -4,6 +4,7 @@
 #include "actions/actiontable.h"
 #include "commands.h"
 #include "csv/csvwriter.h"
+#include "monitoring/decisionpoints.h"
 #include "project/filenames.h"
 #include "project/project.h"
 #include "rendercommand.h"
@@ -106,6 +107,19 @@ std::string exportKindNames()
     for (const auto& kind : exportKinds())
         names += (names.empty() ? "" : ", ") + std::string(kind.name);
     return names;
+}
+
+int runMonitoring(const std::vector<std::string>& argsIn, std::ostream&)
+{
+    auto args = argsIn;
+    std::string outPath;
+    if (!takeOption(args, "--out", outPath))
+        throw UsageError("--out PATH is needed.");
+    expectArgumentCount(args, 1, 1);
+    refuseToOverwrite(args[0], outPath);
+    const auto project = openProject(args[0]);
+    saveBytes(outPath, [&] { return monitoring::planCsvBytes(*project); });
+    return 0;
 }
 
 int runExport(const std::vector<std::string>& argsIn, std::ostream&)

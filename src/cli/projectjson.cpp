@@ -2,6 +2,7 @@
 #include "projectjson.h"
 
 #include "map/colortorgb.h"
+#include "monitoring/decisionpoints.h"
 #include "project/project.h"
 
 #include <cmath>
@@ -88,13 +89,18 @@ std::string elementJson(const Project& p, const Element& e)
     const bool timeBased = p.elements().pathwayType() == PathwayType::TimeBased;
     std::vector<std::string> years;
     for (int k = 0; k < timeColumnCount(p); ++k) {
+        const monitoring::DecisionPoint decision = monitoring::decisionPoint(p, e, k);
+        const bool needed = decision.state != monitoring::DecisionState::NotNeeded;
         JsonObject y;
         y.add("column", jsonString(timeColumnName(p, k)))
             .add("tippingYear", std::to_string(e.calculatedTippingTimeValue(p.scenarios(), k)))
             .add("startYear",
                  hasStart(e) ? std::to_string(e.calculatedStartTippingTimeValue(p.scenarios(), k))
                              : "null")
-            .add("reached", jsonBool(tippingPointReached(p, e, k)));
+            .add("reached", jsonBool(tippingPointReached(p, e, k)))
+            .add("decideBy", needed ? std::to_string(decision.decideBy) : "null")
+            .add("late", jsonBool(decision.state == monitoring::DecisionState::Late))
+            .add("trigger", decision.trigger ? jsonNumber(*decision.trigger) : "null");
         years.push_back(y.str());
     }
     JsonObject o;
@@ -105,6 +111,7 @@ std::string elementJson(const Project& p, const Element& e)
         .add("predecessorId", jsonLink(e.predecessorId()))
         .add("combinationSecondId", jsonLink(e.combinationSecondId()))
         .add("tippingValue", timeBased ? "null" : jsonNumber(e.tippingPointValue()))
+        .add("leadTime", std::to_string(e.leadTime()))
         .add("years", jsonArray(years));
     return o.str();
 }

@@ -42,6 +42,8 @@ QString editText(const Element& element, const std::vector<FieldEdit>& edits)
         const bool* dim = std::get_if<bool>(&edits.front().value);
         return (dim && *dim ? QStringLiteral("Dim %1") : QStringLiteral("Undim %1")).arg(name);
     }
+    case ElementField::LeadTime:
+        return QStringLiteral("Change the lead time of %1").arg(name);
     }
     return name;
 }

@@ -239,6 +239,7 @@ VANTREL_SETTER(setScore1, m_score1, std::int32_t)
 VANTREL_SETTER(setScore2, m_score2, std::int32_t)
 VANTREL_SETTER(setScore3, m_score3, std::int32_t)
 VANTREL_SETTER(setDimmed, m_dimmed, bool)
+VANTREL_SETTER(setLeadTime, m_leadTime, std::int32_t)
 #undef VANTREL_SETTER
 
 double Element::recurrentCosts() const

@@ -100,6 +100,11 @@ public:
     bool dimmed() const { return m_dimmed; }
     void setDimmed(bool value);
 
+    /// Whole years between deciding on the element and having it in place (0 to MaxLeadTime).
+    std::int32_t leadTime() const { return m_leadTime; }
+    void setLeadTime(std::int32_t years);
+    static constexpr std::int32_t MaxLeadTime = 200;
+
     /// The element's row on the map. Stored with the project, but setting it never marks the
     /// list dirty: the automatic layout at start-up writes it too. The x extent is not the
     /// element's; a drawing derives it (MapLayout).
@@ -135,15 +140,15 @@ public:
     std::int32_t calculatedStartTippingTimeValue(const YearLookup& scenarios, int column) const;
     bool isCalculatedTippingTimeValue(const YearLookup& scenarios, std::int32_t time,
                                       int timeIndex) const;
+    /// The element whose tipping point is this one's start: the predecessor, else the current
+    /// situation; none for the current situation itself.
+    const Element* startingElement() const;
 
 private:
     friend class ElementsList;
     friend ElementData elementData(const Element& element);
     Element(std::int32_t id, ElementsList& list);
     void markDirty();
-    /// The element whose tipping point is this one's start: the predecessor, else the current
-    /// situation; none for the current situation itself.
-    const Element* startingElement() const;
 
     // The links come first: layouts walk them for every element, and keeping them on one
     // cache line keeps that walk fast on large projects.
@@ -168,6 +173,7 @@ private:
     std::int32_t m_score1 = 0;
     std::int32_t m_score2 = 0;
     std::int32_t m_score3 = 0;
+    std::int32_t m_leadTime = 0;
 };
 
 /// The identity of an element.

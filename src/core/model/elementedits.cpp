@@ -31,6 +31,7 @@ ElementData elementData(const Element& e)
     d.score2 = e.score2();
     d.score3 = e.score3();
     d.dimmed = e.dimmed();
+    d.leadTime = e.leadTime();
     return d;
 }
 
@@ -61,6 +62,7 @@ Element& ElementsList::insertElement(int position, const ElementData& d)
     e.m_score2 = d.score2;
     e.m_score3 = d.score3;
     e.m_dimmed = d.dimmed;
+    e.m_leadTime = d.leadTime;
     m_elements.insert(m_elements.begin() + position, std::move(owned));
     m_isDirty = true;
     idsChanged();
@@ -132,6 +134,8 @@ FieldValue fieldValue(const Element& e, FieldRef ref)
         return e.score3();
     case ElementField::Dimmed:
         return e.dimmed();
+    case ElementField::LeadTime:
+        return e.leadTime();
     }
     return {};
 }
@@ -206,6 +210,10 @@ void setFieldValue(Element& e, FieldRef ref, const FieldValue& value)
     case ElementField::Dimmed:
         if (const auto* v = as<bool>(value))
             e.setDimmed(*v);
+        return;
+    case ElementField::LeadTime:
+        if (const auto* v = as<std::int32_t>(value))
+            e.setLeadTime(std::clamp(*v, 0, Element::MaxLeadTime));
         return;
     }
 }

@@ -35,6 +35,7 @@ struct ElementData {
     std::int32_t score2 = 0;
     std::int32_t score3 = 0;
     bool dimmed = false;
+    std::int32_t leadTime = 0;
 
     bool operator==(const ElementData&) const = default;
 };
@@ -60,6 +61,7 @@ enum class ElementField {
     Score2,
     Score3,
     Dimmed,
+    LeadTime,
 };
 
 /// A field and, for a tipping year, its tipping-time column.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project.h"
 
+#include "monitoring/decisionpoints.h"
 #include "project/atomicfile.h"
 #include "xml/readlog.h"
 #include "xml/xmldocument.h"
@@ -112,6 +113,7 @@ void Project::loadPathway(std::string_view bytes, const std::string& name)
     if (readActionsGridSection(doc, m_elements, m_costCols, &log))
         m_actionGridIsDirty = true;
     m_benefits.readFromXml(doc, &log);
+    readLeadTimesSection(doc, m_elements, &log);
     log.clearPlace();
     for (const std::string& problem : m_elements.linkProblems())
         log.note(problem);
@@ -315,6 +317,7 @@ std::string Project::toFileBytes() const
     m_graphics.writeToXml(xml);
     writeActionsGridSection(xml, m_costCols);
     m_benefits.writeToXml(xml);
+    writeLeadTimesSection(xml, m_elements);
     return xml.takeDocument();
 }
 

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "monitoring/decisionpoints.h"
+
+#include "costs/costcalculation.h"
+#include "costs/costchart.h"
+#include "map/pathwaygraphics.h"
+#include "model/element.h"
+#include "model/elementslist.h"
+#include "model/filetext.h"
+#include "project/project.h"
+#include "scenarios/scenariotable.h"
+#include "xml/readlog.h"
+#include "xml/xmldocument.h"
+#include "xml/xmlwriter.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* SectionName = "leadtimes";
+
+} // namespace
+
+void writeLeadTimesSection(XmlWriter& xml, const ElementsList& list)
+{
+    bool any = false;
+    for (int i = 0; i < list.count() && !any; ++i)
+        any = list.elements(i).leadTime() != 0;
+    if (!any)
+        return;
+    xml.startElement(SectionName);
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
+        if (e.leadTime() == 0)
+            continue;
+        // The position tells apart elements that share an ID in a damaged file.
+        xml.startElement("element");
+        xml.attribute("id", intToFileText(e.id()));
+        xml.attribute("position", intToFileText(i));
+        xml.textElement("leadtime", intToFileText(e.leadTime()));
+        xml.endElement();
+    }
+    xml.endElement();
+}
+
+void readLeadTimesSection(const XmlDocument& xml, ElementsList& list, ReadLog* log)
+{
+    const pugi::xml_node section = xml.topLevel(SectionName);
+    if (!section)
+        return;
+    if (log)
+        log->setSection(SectionName);
+    std::unordered_map<std::int32_t, int> firstOfId;
+    for (int i = list.count() - 1; i >= 0; --i)
+        firstOfId[list.elements(i).id()] = i;
+    for (pugi::xml_node node = section.child("element"); node;
+         node = node.next_sibling("element")) {
+        const std::optional<std::int32_t> id = parseFileInt(attributeText(node, "id"));
+        const std::optional<std::int32_t> position = parseFileInt(attributeText(node, "position"));
+        int index = -1;
+        if (id && position && *position >= 0 && *position < list.count() &&
+            list.elements(*position).id() == *id)
+            index = *position;
+        else if (const auto found = id ? firstOfId.find(*id) : firstOfId.end();
+                 found != firstOfId.end())
+            index = found->second;
+        if (index < 0) {
+            if (log)
+                log->note("A lead time for element " + attributeText(node, "id") +
+                          ", which the project does not have, was left out.");
+            continue;
+        }
+        Element& e = list.elements(index);
+        if (log)
+            log->setElement(e.id(), &e.caption());
+        const std::int32_t years = nodeInt(node.child("leadtime"), 0, log);
+        const std::int32_t kept = std::clamp(years, 0, Element::MaxLeadTime);
+        if (kept != years && log)
+            log->replaced("leadtime", intToFileText(years), intToFileText(kept));
+        e.setLeadTime(kept);
+    }
+    if (log)
+        log->clearPlace();
+}
+
+namespace monitoring {
+
+namespace {
+
+bool conditionBased(const Project& project)
+{
+    return project.elements().pathwayType() == PathwayType::ConditionBased;
+}
+
+std::string numberText(double value, char separator)
+{
+    std::string text = floatToFileText(value);
+    for (char& c : text)
+        if (c == '.')
+            c = separator;
+    return text;
+}
+
+} // namespace
+
+DecisionPoint decisionPoint(const Project& project, const Element& element, int column)
+{
+    DecisionPoint point;
+    const Element* start = element.startingElement();
+    if (!start)
+        return point;
+    const ScenarioTable& scenarios = project.scenarios();
+    if (conditionBased(project)) {
+        // The element comes into force when the one before it tips; a series that never gets
+        // there never needs it.
+        if (column < 0 || column >= scenarios.scenarioCount() ||
+            !scenarios.reachesValue(start->tippingPointValue(), column))
+            return point;
+    } else if (column < 0 || column >= project.elements().tippingTimeValuesCount()) {
+        return point;
+    }
+    point.startYear = element.calculatedStartTippingTimeValue(scenarios, column);
+    if (!conditionBased(project) && point.startYear > project.endYear())
+        return point;
+    const std::int64_t decideBy = std::int64_t{point.startYear} - element.leadTime();
+    point.decideBy = static_cast<std::int32_t>(
+        std::max<std::int64_t>(decideBy, std::numeric_limits<std::int32_t>::min()));
+    point.state =
+        point.decideBy < project.beginYear() ? DecisionState::Late : DecisionState::OnTime;
+    if (conditionBased(project))
+        point.trigger = scenarios.scenarioValue(point.decideBy, column);
+    return point;
+}
+
+std::vector<DecisionPoint> decisionPoints(const Project& project, const Element& element)
+{
+    std::vector<DecisionPoint> points;
+    const int columns = calculatedTippingTimeValuesCount(project);
+    for (int k = 0; k < columns; ++k)
+        points.push_back(decisionPoint(project, element, k));
+    return points;
+}
+
+std::optional<double> cautiousTrigger(const Project& project,
+                                      const std::vector<DecisionPoint>& points)
+{
+    const ScenarioTable& scenarios = project.scenarios();
+    int rising = 0;
+    int falling = 0;
+    std::optional<double> lowest;
+    std::optional<double> highest;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (!points[k].trigger)
+            continue;
+        const int s = static_cast<int>(k);
+        if (scenarios.scenarioValue(scenarios.endYear(), s) >=
+            scenarios.scenarioValue(scenarios.beginYear(), s))
+            ++rising;
+        else
+            ++falling;
+        const double t = *points[k].trigger;
+        lowest = lowest ? std::min(*lowest, t) : t;
+        highest = highest ? std::max(*highest, t) : t;
+    }
+    return rising >= falling ? lowest : highest;
+}
+
+std::vector<PlanRow> monitoringPlan(const Project& project)
+{
+    const ElementsList& list = project.elements();
+    std::vector<PlanRow> rows;
+    std::vector<std::int64_t> earliest;
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
+        if (e.leadTime() == 0)
+            continue;
+        PlanRow row;
+        row.element = &e;
+        row.follows = e.startingElement();
+        row.points = decisionPoints(project, e);
+        row.cautious =
+            conditionBased(project) ? cautiousTrigger(project, row.points) : std::nullopt;
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        for (const DecisionPoint& p : row.points) {
+            row.late = row.late || p.state == DecisionState::Late;
+            if (p.state != DecisionState::NotNeeded)
+                first = std::min<std::int64_t>(first, p.decideBy);
+        }
+        rows.push_back(std::move(row));
+        earliest.push_back(first);
+    }
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return earliest[a] < earliest[b]; });
+    std::vector<PlanRow> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    return sorted;
+}
+
+std::string decideByText(const DecisionPoint& point)
+{
+    switch (point.state) {
+    case DecisionState::NotNeeded:
+        return "not needed";
+    case DecisionState::Late:
+        return intToFileText(point.decideBy) + " late";
+    case DecisionState::OnTime:
+        break;
+    }
+    return intToFileText(point.decideBy);
+}
+
+TextRows planTexts(const Project& project, char separator)
+{
+    const bool condition = conditionBased(project);
+    const int columns = calculatedTippingTimeValuesCount(project);
+    TextRows rows;
+    std::vector<std::string> header{"ID", "Element", "Follows", "Signpost", "Lead time"};
+    for (int k = 0; k < columns; ++k) {
+        const std::string name = costchart::timeColumnCaption(project, k);
+        header.push_back("Decide by (" + name + ")");
+        if (condition)
+            header.push_back("Trigger (" + name + ")");
+    }
+    if (condition)
+        header.push_back("Cautious trigger");
+    header.push_back("Late");
+    rows.push_back(std::move(header));
+    // The signpost is the condition the map's axis measures; a time-based plan watches time.
+    const std::string signpost = condition ? project.graphics().xAxisTitle() : "Year";
+    for (const PlanRow& r : monitoringPlan(project)) {
+        std::vector<std::string> row{intToFileText(r.element->id()), r.element->caption(),
+                                     r.follows ? r.follows->caption() : std::string(), signpost,
+                                     intToFileText(r.element->leadTime())};
+        for (const DecisionPoint& p : r.points) {
+            row.push_back(decideByText(p));
+            if (condition)
+                row.push_back(p.trigger ? numberText(*p.trigger, separator) : std::string());
+        }
+        if (condition)
+            row.push_back(r.cautious ? numberText(*r.cautious, separator) : std::string());
+        row.push_back(r.late ? "yes" : "no");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string planCsvBytes(const Project& project)
+{
+    return csvwriter::csvFile(planTexts(project, '.'));
+}
+
+} // namespace monitoring
+} // namespace vantrel
