@@ -203,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Floating homes"},
                       {},
                       {{ElementField::Dimmed, -1}}}}},
+        CommandCase{"LeadTime",
+                    "coastal-town.pathway",
+                    [](EditSession& s) {
+                        return setFields(s, "Storm surge barrier",
+                                         {{{ElementField::LeadTime, -1}, std::int32_t{12}}});
+                    },
+                    {{Kind::ElementFields,
+                      Shape::InPlace,
+                      {"Storm surge barrier"},
+                      {},
+                      {{ElementField::LeadTime, -1}}}}},
         CommandCase{"KindOfPathway",
                     "coastal-town.pathway",
                     [](EditSession& s) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "actions/actiontable.h"
 
+#include "costs/costchart.h"
 #include "model/elementslist.h"
 #include "model/typednumber.h"
+#include "monitoring/decisionpoints.h"
 #include "project/project.h"
 
 #include <array>
@@ -38,7 +40,11 @@ ColumnRef Layout::column(int gridColumn) const
         return {Column::RecurrentCosts, -1};
     if (gridColumn == coBenefitsCol)
         return {Column::CoBenefits, -1};
-    return {Column::CalculatedCost, gridColumn - firstCalculatedCostCol};
+    if (gridColumn < leadTimeCol())
+        return {Column::CalculatedCost, gridColumn - firstCalculatedCostCol};
+    if (gridColumn == leadTimeCol())
+        return {Column::LeadTime, -1};
+    return {Column::DecideBy, gridColumn - leadTimeCol() - 1};
 }
 
 Layout Layout::resized(int timeColumns, int calculatedCosts) const
@@ -54,19 +60,21 @@ Layout Layout::resized(int timeColumns, int calculatedCosts) const
     return l;
 }
 
-Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount)
+Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount,
+                bool monitoring)
 {
     Layout l;
+    l.monitoring = monitoring;
     l.conditionBased = list.pathwayType() == PathwayType::ConditionBased;
     l.firstTimeCol = 6 + list.tippingConditionValuesCount();
     return l.resized(l.conditionBased ? scenarioCount : list.tippingTimeValuesCount(),
                      calculatedCostCount);
 }
 
-Layout layoutOf(const Project& project)
+Layout layoutOf(const Project& project, bool monitoring)
 {
     return layoutOf(project.elements(), project.scenarios().scenarioCount(),
-                    static_cast<int>(project.calculatedCostCols().size()));
+                    static_cast<int>(project.calculatedCostCols().size()), monitoring);
 }
 
 std::vector<double> recurrentCostsOfAll(const ElementsList& list)
@@ -136,8 +144,9 @@ std::vector<double> recurrentCostsOfAll(const ElementsList& list)
     return value;
 }
 
-ActionTable::ActionTable(const Project& project, const Element* selected, char decimalSeparator)
-    : m_project(project), m_list(project.elements()), m_layout(layoutOf(project)),
+ActionTable::ActionTable(const Project& project, const Element* selected, char decimalSeparator,
+                         bool monitoring)
+    : m_project(project), m_list(project.elements()), m_layout(layoutOf(project, monitoring)),
       m_decimalSeparator(decimalSeparator), m_current(m_list.currentElement()),
       m_recurrentCosts(recurrentCostsOfAll(m_list))
 {
@@ -227,6 +236,16 @@ Cell ActionTable::header(int column) const
         c.text =
             m_project.calculatedCostCols()[static_cast<std::size_t>(ref.index)].caption(m_list);
         break;
+    case Column::LeadTime:
+        c.text = "Lead time";
+        break;
+    case Column::DecideBy: {
+        c.text = "Decide by (" + costchart::timeColumnCaption(m_project, ref.index) + ")";
+        const Color color = costchart::timeColumnColor(m_project, ref.index);
+        if (color != colors::None)
+            c.textColor = color;
+        break;
+    }
     }
     return c;
 }
@@ -267,6 +286,7 @@ Cell ActionTable::dataCell(int position, int column) const
             c.editor = Editor::List;
             break;
         case Column::TimeColumn:
+        case Column::LeadTime:
             c.editor = Editor::Integer;
             break;
         default:
@@ -350,6 +370,19 @@ Cell ActionTable::dataCell(int position, int column) const
         break;
     case Column::CalculatedCost:
         break;
+    case Column::LeadTime:
+        c.text = intToFileText(e.leadTime());
+        c.editValue = c.text;
+        c.align = Align::Right;
+        break;
+    case Column::DecideBy: {
+        const monitoring::DecisionPoint point = monitoring::decisionPoint(m_project, e, ref.index);
+        c.text = monitoring::decideByText(point);
+        c.align = Align::Right;
+        if (point.state == monitoring::DecisionState::Late)
+            c.textColor = LateText;
+        break;
+    }
     }
     return c;
 }
@@ -372,6 +405,7 @@ bool isEditable(const Element& element, ColumnRef column)
     case Column::Caption:
     case Column::InitialCosts:
     case Column::CoBenefits:
+    case Column::LeadTime:
         return true;
     case Column::TippingCondition:
         return element.elementsList().pathwayType() == PathwayType::ConditionBased;
@@ -389,6 +423,7 @@ bool isEditable(const Element& element, ColumnRef column)
     case Column::Combination:
     case Column::ScenarioYear:
     case Column::CalculatedCost:
+    case Column::DecideBy:
         break;
     }
     return false;
@@ -443,12 +478,25 @@ EditResult parseText(const Element& element, ColumnRef column, const std::string
             return EditResult::Refused;
         return changedTo({ElementField::TippingTimeValue, column.index}, roundHalfEven(*value));
     }
+    case Column::LeadTime: {
+        const auto value = cellNumber(text);
+        if (!value)
+            return EditResult::Refused;
+        if (*value != std::floor(*value) || *value < 0 || *value > Element::MaxLeadTime) {
+            if (refusal)
+                *refusal = "A lead time is a whole number of years from 0 to " +
+                           std::to_string(Element::MaxLeadTime) + ".";
+            return EditResult::Refused;
+        }
+        return changedTo({ElementField::LeadTime, -1}, static_cast<std::int32_t>(*value));
+    }
     case Column::Id:
     case Column::Color:
     case Column::Predecessor:
     case Column::Combination:
     case Column::ScenarioYear:
     case Column::CalculatedCost:
+    case Column::DecideBy:
         break;
     }
     return EditResult::Refused;

@@ -38,6 +38,10 @@ enum class Column {
     RecurrentCosts,
     CoBenefits,
     CalculatedCost,
+    /// With monitoring shown: the element's lead time, then its decide-by year per tipping-time
+    /// column or scenario.
+    LeadTime,
+    DecideBy,
 };
 
 /// A column of the table: its kind and, for tipping-time, scenario and calculated cost columns,
@@ -59,6 +63,8 @@ inline constexpr Color ScenarioYearBackground = rgb(192, 192, 192);
 inline constexpr Color CostsBackground = rgb(192, 220, 192);
 inline constexpr Color OutOfOrderBackground = rgb(255, 0, 0);
 inline constexpr Color RelatedBackground = rgb(255, 240, 245);
+/// A decision whose year has passed before the begin year.
+inline constexpr Color LateText = rgb(200, 0, 0);
 
 /// The entries of the kind-of-pathway list, in order.
 using vantrel::CombineText;
@@ -79,8 +85,12 @@ struct Layout {
     int coBenefitsCol = 9;
     int firstCalculatedCostCol = 10;
     int calculatedCostCount = 0;
+    /// Whether the lead time and decide-by columns follow the calculated cost columns.
+    bool monitoring = false;
 
-    int columnCount() const { return firstCalculatedCostCol + calculatedCostCount; }
+    /// Where the lead time column is (with monitoring shown).
+    int leadTimeCol() const { return firstCalculatedCostCol + calculatedCostCount; }
+    int columnCount() const { return leadTimeCol() + (monitoring ? 1 + timeColCount : 0); }
     int calculatedCostGridCol(int i) const { return firstCalculatedCostCol + i; }
     /// The column at a grid position; an Id column for a position outside the table.
     ColumnRef column(int gridColumn) const;
@@ -91,8 +101,9 @@ struct Layout {
     bool operator==(const Layout&) const = default;
 };
 
-Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount);
-Layout layoutOf(const Project& project);
+Layout layoutOf(const ElementsList& list, int scenarioCount, int calculatedCostCount,
+                bool monitoring = false);
+Layout layoutOf(const Project& project, bool monitoring = false);
 
 struct Cell {
     std::string text;
@@ -122,7 +133,7 @@ public:
     /// `selected` is the main window's selected element, or none; numbers show
     /// `decimalSeparator`, the user's regional setting.
     explicit ActionTable(const Project& project, const Element* selected = nullptr,
-                         char decimalSeparator = '.');
+                         char decimalSeparator = '.', bool monitoring = false);
 
     const Layout& layout() const { return m_layout; }
     /// Header row plus one row per element.

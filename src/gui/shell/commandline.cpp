@@ -28,6 +28,8 @@ CommandLine parseCommandLine(const QList<QByteArray>& arguments)
             optionsEnded = true;
         } else if (!optionsEnded && a == "--cost-analysis") {
             result.costAnalysis = true;
+        } else if (!optionsEnded && a == "--monitoring") {
+            result.monitoring = true;
         } else if (!optionsEnded &&
                    (a == "--autosave-interval" || a.startsWith("--autosave-interval="))) {
             const QByteArray value = a.contains('=')            ? a.mid(a.indexOf('=') + 1)

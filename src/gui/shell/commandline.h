@@ -15,6 +15,8 @@ struct CommandLine {
     QByteArray file;
     /// Whether the cost-benefit analysis is offered from the start (--cost-analysis).
     bool costAnalysis = false;
+    /// Whether lead times and decision points are shown from the start (--monitoring).
+    bool monitoring = false;
     /// Seconds between a change and the autosave that keeps it (--autosave-interval); none for
     /// the program's own interval.
     std::optional<int> autosaveInterval;

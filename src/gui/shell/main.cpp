@@ -13,11 +13,14 @@
 namespace {
 
 constexpr const char* Usage =
-    "Usage: vantrel [--cost-analysis] [--autosave-interval SECONDS] [FILE]\n\n"
+    "Usage: vantrel [--cost-analysis] [--monitoring] [--autosave-interval SECONDS] [FILE]\n\n"
     "Opens the Vantrel window; with FILE, starts on that project (.pathway file).\n\n"
     "  --cost-analysis  Offers the cost-benefit analysis from the start: its screens, the\n"
     "                   cost columns and the economic parameters, as the window's\n"
     "                   \"Cost-benefit analysis\" button does.\n"
+    "  --monitoring     Shows lead times and decision points from the start: the action\n"
+    "                   table's lead time and decide-by columns, the decision points on\n"
+    "                   the map and the monitoring plan, as the \"Monitoring\" button does.\n"
     "  --autosave-interval SECONDS\n"
     "                   Time between a change and the autosave that keeps it for\n"
     "                   recovery after a crash (1 to 86400; 120 unless given).\n"
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
 
     vantrel::MainWindow window;
     window.setCostsAnalysisVisible(commandLine.costAnalysis);
+    window.setMonitoringVisible(commandLine.monitoring);
     if (commandLine.autosaveInterval)
         window.setAutosaveInterval(std::chrono::seconds(*commandLine.autosaveInterval));
     if (!window.startUp(commandLine.file))

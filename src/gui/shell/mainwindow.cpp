@@ -5,6 +5,7 @@
 #include "pages/costs/benefitsframe.h"
 #include "pages/costs/cbdetailframe.h"
 #include "pages/costs/costsframe.h"
+#include "pages/monitoring/monitoringframe.h"
 #include "pages/pathways/pathwayspage.h"
 #include "pages/scenarios/scenarioframe.h"
 #include "pages/scorecard/scorecardframe.h"
@@ -229,6 +230,8 @@ Page* MainWindow::page(ScreenMode mode) const
         return m_cbDetail;
     case ScreenMode::BenefitsScreen:
         return m_benefits;
+    case ScreenMode::MonitoringScreen:
+        return m_monitoring;
     }
     return m_pathways;
 }
@@ -269,7 +272,8 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
           std::tuple{"Benefits", "benefitsScreenButton", ScreenMode::BenefitsScreen},
           std::tuple{"Scorecard", "scoreCardScreenButton", ScreenMode::ScoreScreen},
           std::tuple{"Cost Benefit Graphs", "costsScreenButton", ScreenMode::CostsScreen},
-          std::tuple{"Cost Benefit Data", "cbDetailScreenButton", ScreenMode::CBDetailScreen}})
+          std::tuple{"Cost Benefit Data", "cbDetailScreenButton", ScreenMode::CBDetailScreen},
+          std::tuple{"Monitoring plan", "monitoringScreenButton", ScreenMode::MonitoringScreen}})
         row->addWidget(addScreenButton(top, QString::fromLatin1(caption), name, mode,
                                        m_screenButtons->buttons().size() + 1));
     for (ScreenMode mode : {ScreenMode::FullScreenGrid, ScreenMode::SplitScreen})
@@ -291,9 +295,24 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     connect(m_costsAnalysisButton, &QPushButton::toggled, this,
             &MainWindow::setCostsAnalysisVisible);
     row->addWidget(m_costsAnalysisButton);
+    // Shows lead times and decision points; a way of looking, not a step to undo.
+    const QString monitoringCaption = QStringLiteral("Monitoring");
+    auto* monitoring =
+        new ElidingButton(monitoringCaption, QPushButton(monitoringCaption).sizeHint().width(),
+                          ScreenButtonMinimumWidth);
+    monitoring->setObjectName(QStringLiteral("monitoringButton"));
+    const QKeySequence monitoringKey(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    monitoring->setShortcut(monitoringKey);
+    monitoring->setToolTipSuffix(
+        QStringLiteral("(%1)").arg(monitoringKey.toString(QKeySequence::NativeText)));
+    monitoring->setCheckable(true);
+    monitoring->setFixedHeight(ScreenButtonHeight);
+    m_monitoringButton = monitoring;
+    connect(monitoring, &QPushButton::toggled, this, &MainWindow::setMonitoringVisible);
+    row->addWidget(monitoring);
     gap(12);
-    for (ScreenMode mode :
-         {ScreenMode::BenefitsScreen, ScreenMode::CostsScreen, ScreenMode::CBDetailScreen})
+    for (ScreenMode mode : {ScreenMode::BenefitsScreen, ScreenMode::CostsScreen,
+                            ScreenMode::CBDetailScreen, ScreenMode::MonitoringScreen})
         m_screenButtonOf[static_cast<std::size_t>(mode)]->setVisible(false);
     layout->addWidget(top);
 }
@@ -331,16 +350,18 @@ void MainWindow::buildPages(QVBoxLayout* layout)
     m_scenarios = new ScenarioFrame(*m_context);
     m_cbDetail = new CBDetailFrame(*m_context);
     m_benefits = new BenefitsFrame(*m_context);
+    m_monitoring = new MonitoringFrame(*m_context);
     // Each screen is announced by the name of its button.
     for (const auto& [p, name] : {std::pair<Page*, const char*>{m_pathways, "Pathways"},
                                   {m_costs, "Cost Benefit Graphs"},
                                   {m_scoreCard, "Scorecard"},
                                   {m_scenarios, "Scenarios"},
                                   {m_cbDetail, "Cost Benefit Data"},
-                                  {m_benefits, "Benefits"}})
+                                  {m_benefits, "Benefits"},
+                                  {m_monitoring, "Monitoring plan"}})
         p->setAccessibleName(QString::fromLatin1(name));
     for (Page* p : std::initializer_list<Page*>{m_pathways, m_costs, m_scoreCard, m_scenarios,
-                                                m_cbDetail, m_benefits}) {
+                                                m_cbDetail, m_benefits, m_monitoring}) {
         m_pages->addWidget(p);
         // Each page's command buttons form a row of their own, shown with the page.
         auto* buttons = new QWidget;
@@ -479,6 +500,23 @@ void MainWindow::setCostsAnalysisVisible(bool visible)
         m_screenButtonOf[static_cast<std::size_t>(mode)]->setVisible(visible);
     // A screen that is no longer offered is not left showing.
     if (!visible && isCostScreen(m_screenMode))
+        setScreenMode(m_pathways->mode());
+}
+
+bool MainWindow::monitoringVisible() const
+{
+    return m_context->monitoringVisible();
+}
+
+void MainWindow::setMonitoringVisible(bool visible)
+{
+    m_context->setMonitoringVisible(visible);
+    {
+        const QSignalBlocker blocker(m_monitoringButton);
+        m_monitoringButton->setChecked(visible);
+    }
+    m_screenButtonOf[static_cast<std::size_t>(ScreenMode::MonitoringScreen)]->setVisible(visible);
+    if (!visible && m_screenMode == ScreenMode::MonitoringScreen)
         setScreenMode(m_pathways->mode());
 }
 

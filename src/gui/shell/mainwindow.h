@@ -26,6 +26,7 @@ namespace vantrel {
 class AboutForm;
 class Autosave;
 class BenefitsFrame;
+class MonitoringFrame;
 class CBDetailFrame;
 class CloseForm;
 class CostsFrame;
@@ -66,6 +67,10 @@ public:
     /// Offers the cost-benefit analysis or takes it away: its three screens, the cost columns
     /// of the action table, the scenarios' economic parameters and the add dialogs' costs.
     void setCostsAnalysisVisible(bool visible);
+    bool monitoringVisible() const;
+    /// Shows lead times and decision points or hides them: the action table's lead time and
+    /// decide-by columns, the decision points on the map and the monitoring plan's screen.
+    void setMonitoringVisible(bool visible);
 
     ScreenMode screenMode() const { return m_screenMode; }
     /// Shows a screen: its page, its command buttons and, where it has one, the element chooser.
@@ -196,8 +201,9 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_quitAction = nullptr;
     QButtonGroup* m_screenButtons = nullptr;
-    std::array<QPushButton*, 8> m_screenButtonOf{};
+    std::array<QPushButton*, 9> m_screenButtonOf{};
     QPushButton* m_costsAnalysisButton = nullptr;
+    QPushButton* m_monitoringButton = nullptr;
     /// One row of command buttons per page, in the order of the pages.
     QStackedWidget* m_buttonRows = nullptr;
     ElementChooser* m_chooser = nullptr;
@@ -208,6 +214,7 @@ private:
     CostsFrame* m_costs = nullptr;
     CBDetailFrame* m_cbDetail = nullptr;
     BenefitsFrame* m_benefits = nullptr;
+    MonitoringFrame* m_monitoring = nullptr;
     QLabel* m_projectTypeLabel = nullptr;
 
     CloseForm* m_closeForm = nullptr;

@@ -29,6 +29,14 @@ const Element* PageContext::selectedElement() const
     return m_hasProject ? m_session.selection().element(project().elements()) : nullptr;
 }
 
+void PageContext::setMonitoringVisible(bool visible)
+{
+    if (visible == m_monitoringVisible)
+        return;
+    m_monitoringVisible = visible;
+    emit monitoringVisibleChanged(visible);
+}
+
 void PageContext::setCostsAnalysisVisible(bool visible)
 {
     if (visible == m_costsAnalysisVisible)

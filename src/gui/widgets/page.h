@@ -43,6 +43,9 @@ public:
 
     bool costsAnalysisVisible() const { return m_costsAnalysisVisible; }
     void setCostsAnalysisVisible(bool visible);
+    /// Whether lead times and decision points are shown (the "Monitoring" switch).
+    bool monitoringVisible() const { return m_monitoringVisible; }
+    void setMonitoringVisible(bool visible);
 
     /// Folder the next export dialog opens in, shared by every screen's export.
     QString& exportDir() { return m_exportDir; }
@@ -57,6 +60,7 @@ public:
 
 signals:
     void costsAnalysisVisibleChanged(bool visible);
+    void monitoringVisibleChanged(bool visible);
 
 private:
     EditSession& m_session;
@@ -64,6 +68,7 @@ private:
     QWidget* m_dialogParent;
     bool m_hasProject = false;
     bool m_costsAnalysisVisible = false;
+    bool m_monitoringVisible = false;
     QString m_exportDir;
     AddScenarioForm* m_scenarioForm = nullptr;
     TimeColumnSettingsForm* m_timeColumnForm = nullptr;

@@ -12,7 +12,8 @@ enum class ScreenMode {
     ScoreScreen,
     ScenarioScreen,
     CBDetailScreen,
-    BenefitsScreen
+    BenefitsScreen,
+    MonitoringScreen
 };
 
 /// The action table, the map and the two together: the screens "Pathways" returns to.

@@ -285,7 +285,8 @@ bool ActionGridFrame::holdsNumbers(int column) const
         return false;
     const at::Column kind = layout.column(column).kind;
     return isCostColumn(kind) || kind == at::Column::TippingCondition ||
-           kind == at::Column::TimeColumn || kind == at::Column::ScenarioYear;
+           kind == at::Column::TimeColumn || kind == at::Column::ScenarioYear ||
+           kind == at::Column::LeadTime || kind == at::Column::DecideBy;
 }
 
 void ActionGridFrame::showCostColumns()

@@ -61,6 +61,8 @@ ActionTableModel::ActionTableModel(PageContext& context, QObject* parent)
         m_table.reset();
         allChanged();
     });
+    // The lead time and decide-by columns come and go with the "Monitoring" switch.
+    connect(&context, &PageContext::monitoringVisibleChanged, this, [this] { reset(); });
     reset();
 }
 
@@ -76,8 +78,9 @@ void ActionTableModel::setDecimalSeparator(char separator)
 const at::ActionTable* ActionTableModel::table() const
 {
     if (!m_table)
-        m_table = std::make_unique<at::ActionTable>(
-            m_context.project(), m_context.selectedElement(), m_decimalSeparator);
+        m_table =
+            std::make_unique<at::ActionTable>(m_context.project(), m_context.selectedElement(),
+                                              m_decimalSeparator, m_context.monitoringVisible());
     return m_table.get();
 }
 
@@ -220,7 +223,7 @@ void ActionTableModel::reset()
     beginResetModel();
     m_table.reset();
     m_rows = rowsOf(m_context.project());
-    m_layout = at::layoutOf(m_context.project());
+    m_layout = at::layoutOf(m_context.project(), m_context.monitoringVisible());
     endResetModel();
 }
 
@@ -276,17 +279,19 @@ void ActionTableModel::syncRows(const ProjectChange& change)
     if (now != m_rows) {
         beginResetModel();
         m_rows = std::move(now);
-        m_layout = at::layoutOf(m_context.project());
+        m_layout = at::layoutOf(m_context.project(), m_context.monitoringVisible());
         endResetModel();
     }
 }
 
 void ActionTableModel::syncColumns(const ProjectChange& change)
 {
-    const at::Layout target = at::layoutOf(m_context.project());
+    const at::Layout target = at::layoutOf(m_context.project(), m_context.monitoringVisible());
     if (target == m_layout)
         return;
-    if (target.conditionBased != m_layout.conditionBased) {
+    // The decide-by columns follow the time columns at the far end: with them shown, a change
+    // of columns rebuilds the table.
+    if (target.conditionBased != m_layout.conditionBased || target.monitoring) {
         reset();
         return;
     }
