@@ -315,11 +315,12 @@ const std::vector<Command>& commands()
          "Saves an empty project of that type as the program starts it; --begin-year replaces\n"
          "      the current year of a condition-based project and must lie before its end year.",
          runNew},
-        {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N]",
+        {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N] [--monitoring]",
          "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF by the extension of\n"
          "      PATH; --series picks the tipping-time column of a time-based project (0-based),\n"
          "      --highlight the element whose pathway is highlighted, --scale draws a PNG N\n"
-         "      times the size of the drawing area (1 to 8), for print. SVG, EMF and PDF keep\n"
+         "      times the size of the drawing area (1 to 8), for print, --monitoring draws the\n"
+         "      decision points of the elements with a lead time. SVG, EMF and PDF keep\n"
          "      lines and text as such. Needs no display.",
          runRender},
         {"export", "table|scenarios|scorecard|scenario-chart FILE --out PATH",

@@ -69,6 +69,7 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const bool hasSeries = takeOption(args, "--series", seriesText);
     const bool hasHighlight = takeOption(args, "--highlight", highlightText);
     const bool hasScale = takeOption(args, "--scale", scaleText);
+    const bool decisions = takeFlag(args, "--monitoring");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
     const auto format = pictureFormatOf(outPath);
@@ -108,7 +109,7 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    saveMap(*project, outPath, *format, series, highlight, scale);
+    saveMap(*project, outPath, *format, series, highlight, scale, decisions);
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapexport.h"
 
+#include "map/maplayout.h"
 #include "map/pathwaygraphics.h"
+#include "monitoring/decisionpoints.h"
 #include "project/project.h"
 
 namespace vantrel {
@@ -45,12 +47,18 @@ QSize drawingArea(const PathwayGraphics& g, bool raster, int scale = 1)
 
 const QString MapTitle = QStringLiteral("Pathway map");
 
-Painting mapPainting(const Project& project, int series, ElementId highlight)
+Painting mapPainting(const Project& project, int series, ElementId highlight, bool decisions)
 {
     const int highlightIndex = project.elements().findIndex(highlight);
-    return [&project, series, highlightIndex](Surface& surface) {
-        project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
-                                               series, highlightIndex);
+    return [&project, series, highlightIndex, decisions](Surface& surface) {
+        const PathwayGraphics& graphics = project.graphics();
+        const MapLayout layout =
+            graphics.layoutMap(project.elements(), project.scenarios(), series);
+        graphics.drawPathwayOnCanvas(surface, project.elements(), project.scenarios(), layout,
+                                     highlightIndex);
+        if (decisions)
+            monitoring::drawMapDecisions(surface, monitoring::mapDecisions(project, layout, series),
+                                         graphics.fontSize());
     };
 }
 
@@ -65,24 +73,25 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
     graphics.setDecimalSeparator(separator);
 }
 
-QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale)
+QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale,
+                      bool decisions)
 {
     return paintImage(drawingArea(project.graphics(), true, scale),
-                      mapPainting(project, series, highlight), scale);
+                      mapPainting(project, series, highlight, decisions), scale);
 }
 
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
-                     int scale)
+                     int scale, bool decisions)
 {
     const bool raster = format == PictureFormat::Png;
     return pictureBytes(format, drawingArea(project.graphics(), raster, scale),
-                        mapPainting(project, series, highlight), MapTitle, scale);
+                        mapPainting(project, series, highlight, decisions), MapTitle, scale);
 }
 
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             ElementId highlight, int scale)
+             ElementId highlight, int scale, bool decisions)
 {
-    saveBytes(path, [&] { return mapBytes(project, format, series, highlight, scale); });
+    saveBytes(path, [&] { return mapBytes(project, format, series, highlight, scale, decisions); });
 }
 
 } // namespace vantrel

@@ -27,23 +27,25 @@ void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale = QL
 
 // All of these draw through the core drawing code with the project's map settings (the decimal
 // separator included), tipping-time column `series` (time-based projects) and the chain of the
-// element `highlight` (ElementId::None, or an ID no element holds, for none). They need a
+// element `highlight` (ElementId::None, or an ID no element holds, for none), with the decision
+// points of the elements with a lead time on top when `decisions` is set. They need a
 // QGuiApplication.
 
 /// The map as an image of DrawingAreaWidth x DrawingAreaHeight pixels on white, 96 DPI, or
 /// `scale` times that size for print (1 to MaxPngScale; see paintImage). Throws MapSizeError
 /// for a drawing area that cannot be rendered, the scaled image included.
-QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale = 1);
+QImage renderMapImage(const Project& project, int series, ElementId highlight, int scale = 1,
+                      bool decisions = false);
 
 /// The map as a file: PNG (`scale` as for renderMapImage), EMF (the frame is the drawing area, no
 /// background), SVG or PDF (a page the size of the drawing area, texts kept as text). Vector
 /// formats take a scale of 1 only.
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
-                     int scale = 1);
+                     int scale = 1, bool decisions = false);
 
 /// Writes those bytes to `path`, in full to a temporary file first, so a failed export never
 /// harms an existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             ElementId highlight, int scale = 1);
+             ElementId highlight, int scale = 1, bool decisions = false);
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "pages/monitoring/monitoringframe.h"
 #include "pages/pathways/actiongridframe.h"
 #include "pages/pathways/actiontablemodel.h"
+#include "pages/pathways/graphicsframe.h"
 #include "pages/pathways/pathwayspage.h"
 #include "project/project.h"
 #include "shell/commandline.h"
@@ -97,6 +98,12 @@ private slots:
         QCOMPARE(model->index(barrier, highEnd).data(Qt::ForegroundRole).value<QBrush>().color(),
                  QColor(200, 0, 0));
 
+        // The map draws its decision points, and says what they are.
+        const auto& decisions = window.pathwaysPage()->graphicsFrame()->decisions();
+        QCOMPARE(decisions.size(), std::size_t{2});
+        QVERIFY(QString::fromStdString(decisions[1].text)
+                    .contains(QStringLiteral("decide by 2018 (late) under High-end rise")));
+
         // The plan's screen, Ctrl+7.
         window.setScreenMode(ScreenMode::MonitoringScreen);
         auto* plan = window.findChild<MonitoringFrame*>();
@@ -132,6 +139,7 @@ private slots:
         window.setMonitoringVisible(false);
         QVERIFY(window.screenMode() != ScreenMode::MonitoringScreen);
         QCOMPARE(model->columnCount(), columns);
+        QVERIFY(window.pathwaysPage()->graphicsFrame()->decisions().empty());
         QVERIFY(dialogs.allAnswered());
     }
 };

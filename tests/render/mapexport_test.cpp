@@ -9,8 +9,10 @@
 #include "casename.h"
 #include "emfsurface.h"
 #include "map/colortorgb.h"
+#include "map/maplayout.h"
 #include "mapexport.h"
 #include "mapfont.h"
+#include "monitoring/decisionpoints.h"
 #include "rendersupport.h"
 #include "testsupport.h"
 #include "xml/xmldocument.h"
@@ -484,6 +486,46 @@ TEST(RegionalSettings, ExportsWriteLabelsWithTheSeparatorOfTheMap)
     // Labels 0.0 to 50.0 in steps of 5, one decimal.
     EXPECT_NE(svg.find(">5,0<"), std::string::npos);
     EXPECT_EQ(svg.find(">5.0<"), std::string::npos);
+}
+
+// Decision points: drawn over the map only when asked for, one square per element and
+// scenario that needs a decision, where the element running then stands.
+TEST(ReferenceImage, DecisionPointsAreDrawnOnlyWhenAsked)
+{
+    auto project = test::openExample("coastal-town.pathway");
+    const QImage before = renderMapImage(*project, 0, ElementId::None);
+    ElementsList& list = project->elements();
+    list.findElement(3)->setLeadTime(10); // Raise dikes 0.5 m
+    list.findElement(5)->setLeadTime(20); // Storm surge barrier, late under "High-end rise"
+    list.findElement(8)->setLeadTime(8);  // Dikes with floating homes, decided on the dikes' line
+    EXPECT_EQ(renderMapImage(*project, 0, ElementId::None), before);
+
+    const PathwayGraphics& graphics = project->graphics();
+    const MapLayout layout = graphics.layoutMap(list, project->scenarios(), 0);
+    const auto decisions = monitoring::mapDecisions(*project, layout, 0);
+    ASSERT_EQ(decisions.size(), 6u);
+    // "Dikes with floating homes" follows the dikes: its decisions stand on the dikes' row.
+    EXPECT_EQ(decisions[4].y, list.findElement(3)->yCoord());
+    EXPECT_EQ(decisions[4].x, graphics.xCoordinateOfTippingValue(0.42));
+    EXPECT_NE(decisions[4].text.find("decide by 2090 under Moderate rise"), std::string::npos)
+        << decisions[4].text;
+    EXPECT_EQ(monitoring::mapDecisionAt(decisions, decisions[4].x + 2, decisions[4].y + 1),
+              decisions[4].text);
+    EXPECT_TRUE(decisions[3].late);
+
+    const QImage shown = renderMapImage(*project, 0, ElementId::None, 1, true);
+    const auto recording = test::recordPainting([&](Surface& s) {
+        graphics.drawPathwayOnCanvas(s, list, project->scenarios(), layout, -1);
+        monitoring::drawMapDecisions(s, decisions, graphics.fontSize());
+    });
+    test::expectMatchesReferenceImage("coastal-town-decisions", shown,
+                                      test::textRects(recording, 2));
+    // Outside the squares and their labels, the picture is the map without them.
+    std::vector<QRect> squares = test::textRects(recording, 2);
+    for (const auto& d : decisions)
+        squares.emplace_back(d.x - 6, d.y - 6, 13, 13);
+    const auto comparison = test::compareImages(shown, before, squares, 0);
+    EXPECT_EQ(comparison.differentPixels, 0);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "costs/costcalculation.h"
 #include "costs/costchart.h"
+#include "map/maplayout.h"
 #include "map/pathwaygraphics.h"
+#include "map/surface.h"
 #include "model/element.h"
 #include "model/elementslist.h"
 #include "model/filetext.h"
@@ -256,6 +258,128 @@ TextRows planTexts(const Project& project, char separator)
 std::string planCsvBytes(const Project& project)
 {
     return csvwriter::csvFile(planTexts(project, '.'));
+}
+
+std::vector<MapDecision> mapDecisions(const Project& project, const MapLayout& layout, int series)
+{
+    const ElementsList& list = project.elements();
+    const PathwayGraphics& graphics = project.graphics();
+    const ScenarioTable& scenarios = project.scenarios();
+    const bool condition = conditionBased(project);
+    std::vector<MapDecision> decisions;
+    std::unordered_map<const Element*, int> indexOf;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.elements(i).leadTime() != 0)
+            indexOf.emplace(&list.elements(i), i);
+    if (indexOf.empty())
+        return decisions;
+    for (int i = 0; i < list.count(); ++i)
+        indexOf.emplace(&list.elements(i), i);
+    const int columns = calculatedTippingTimeValuesCount(project);
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
+        if (e.leadTime() == 0)
+            continue;
+        for (int k = 0; k < columns; ++k) {
+            if (!condition && k != series)
+                continue;
+            const DecisionPoint point = decisionPoint(project, e, k);
+            if (point.state == DecisionState::NotNeeded)
+                continue;
+            // The element in force in the decide-by year: back along the pathway to the one
+            // that had started by then.
+            const Element* running = e.startingElement();
+            for (int steps = 0; running && steps < list.count(); ++steps) {
+                const Element* before = running->startingElement();
+                if (!before ||
+                    running->calculatedStartTippingTimeValue(scenarios, k) <= point.decideBy)
+                    break;
+                running = before;
+            }
+            if (!running)
+                continue;
+            const auto found = indexOf.find(running);
+            if (found == indexOf.end() || found->second >= layout.count())
+                continue;
+            const ElementExtent& extent = layout.extent(found->second);
+            std::int32_t x = graphics.xCoordinateOfTippingValue(
+                condition ? point.trigger.value_or(0) : static_cast<double>(point.decideBy));
+            x = std::clamp(x, std::min(extent.xCoordStart, extent.xCoordEnd),
+                           std::max(extent.xCoordStart, extent.xCoordEnd));
+            MapDecision d;
+            d.x = x;
+            d.y = running->yCoord();
+            d.color = costchart::timeColumnColor(project, k);
+            if (d.color == colors::None)
+                d.color = colors::Black;
+            d.late = point.state == DecisionState::Late;
+            d.decideBy = point.decideBy;
+            d.text = e.caption() + ": decide by " + intToFileText(point.decideBy) +
+                     (d.late ? " (late)" : "") + " under " +
+                     costchart::timeColumnCaption(project, k);
+            if (point.trigger)
+                d.text += ", when " + graphics.xAxisTitle() + " reaches " +
+                          numberText(*point.trigger, graphics.decimalSeparator());
+            decisions.push_back(std::move(d));
+        }
+    }
+    return decisions;
+}
+
+void drawMapDecisions(Surface& s, const std::vector<MapDecision>& decisions, int fontSize)
+{
+    constexpr int Half = 4;
+    s.setFontSize(fontSize);
+    // Cells of 8 pixels that a label covers: a label goes where none stands yet.
+    std::unordered_map<std::int64_t, bool> taken;
+    const auto cell = [](std::int64_t cx, std::int64_t cy) {
+        return (cx << 32) ^ (cy & 0xFFFFFFFF);
+    };
+    for (const MapDecision& d : decisions) {
+        s.setBrushColor(d.color);
+        s.fillRect(d.x - Half, d.y - Half, d.x + Half + 1, d.y + Half + 1);
+        s.setPenColor(d.late ? rgb(200, 0, 0) : colors::Black);
+        s.setPenWidth(1);
+        s.moveTo(d.x - Half, d.y - Half);
+        s.lineTo(d.x + Half, d.y - Half);
+        s.lineTo(d.x + Half, d.y + Half);
+        s.lineTo(d.x - Half, d.y + Half);
+        s.lineTo(d.x - Half, d.y - Half);
+        const std::string label = intToFileText(d.decideBy);
+        const TextExtent size = s.textExtent(label);
+        const std::int64_t left = d.x + Half + 2;
+        // Above the square, or below it where the picture ends above.
+        std::int64_t top = d.y - Half - size.height;
+        if (top < 0)
+            top = d.y + Half + 1;
+        bool free = true;
+        for (std::int64_t cy = top / 8; cy <= (top + size.height) / 8 && free; ++cy)
+            for (std::int64_t cx = left / 8; cx <= (left + size.width) / 8 && free; ++cx)
+                free = !taken.count(cell(cx, cy));
+        if (!free)
+            continue;
+        for (std::int64_t cy = top / 8; cy <= (top + size.height) / 8; ++cy)
+            for (std::int64_t cx = left / 8; cx <= (left + size.width) / 8; ++cx)
+                taken[cell(cx, cy)] = true;
+        s.setFontColor(d.late ? rgb(200, 0, 0) : colors::Black);
+        s.textOut(static_cast<int>(left), static_cast<int>(top), label);
+    }
+}
+
+std::string mapDecisionAt(const std::vector<MapDecision>& decisions, std::int32_t x, std::int32_t y)
+{
+    constexpr std::int64_t Reach = 6;
+    const MapDecision* nearest = nullptr;
+    std::int64_t best = Reach * Reach + 1;
+    for (const MapDecision& d : decisions) {
+        const std::int64_t dx = std::int64_t{d.x} - x;
+        const std::int64_t dy = std::int64_t{d.y} - y;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = &d;
+        }
+    }
+    return nearest ? nearest->text : std::string();
 }
 
 } // namespace monitoring

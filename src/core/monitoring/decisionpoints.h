@@ -2,6 +2,7 @@
 #pragma once
 
 #include "csv/csvwriter.h"
+#include "model/filetext.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,8 @@ namespace vantrel {
 
 class Element;
 class ElementsList;
+class MapLayout;
+class Surface;
 class Project;
 class ReadLog;
 class XmlDocument;
@@ -86,6 +89,31 @@ std::string planCsvBytes(const Project& project);
 /// How a decision point reads in a table: the decide-by year, "late" added when overdue, or
 /// "not needed".
 std::string decideByText(const DecisionPoint& point);
+
+/// A decision point on the map: on the line of the element running when the decision falls
+/// due, at the trigger value (condition based) or the decide-by year (time based).
+struct MapDecision {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    Color color = colors::Black;
+    bool late = false;
+    std::int32_t decideBy = 0;
+    /// What pointing at it says: the element, the year, the scenario and the trigger.
+    std::string text;
+};
+
+/// The decision points of every element with a lead time on the map laid out as `layout`:
+/// under every scenario in a condition-based project (each in its colour), under the tipping-time
+/// column `series` shown in a time-based one. Linear in the number of elements.
+std::vector<MapDecision> mapDecisions(const Project& project, const MapLayout& layout, int series);
+
+/// Draws the decision points over the map: a small square in the scenario's (or column's)
+/// colour, with its decide-by year beside it where no earlier label stands.
+void drawMapDecisions(Surface& surface, const std::vector<MapDecision>& decisions, int fontSize);
+
+/// The text of the decision point nearest to (x, y) within a few pixels; empty for none.
+std::string mapDecisionAt(const std::vector<MapDecision>& decisions, std::int32_t x,
+                          std::int32_t y);
 
 } // namespace monitoring
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "map/pathwaygraphics.h"
 #include "mapcommands.h"
 #include "mapexport.h"
+#include "monitoring/decisionpoints.h"
 #include "pages/pathways/draghandle.h"
 #include "pages/pathways/mappicture.h"
 #include "pages/pathways/pngscaledialog.h"
@@ -77,6 +78,11 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     m_picture = new MapPicture;
     m_picture->setAccessibleName(QStringLiteral("Pathway map"));
     m_picture->setPainter([this](QPainter& painter) { paintMap(painter); });
+    // Pointing at a decision point says what to decide by when.
+    m_picture->setToolTipText([this](QPoint point) {
+        return toQString(monitoring::mapDecisionAt(m_decisions, point.x(), point.y()));
+    });
+    connect(&context, &PageContext::monitoringVisibleChanged, this, [this] { drawGraph(); });
     m_rowHandle = new DragHandle(DragHandle::Kind::Row, m_picture);
     m_tippingHandle = new DragHandle(DragHandle::Kind::TippingPoint, m_picture);
 
@@ -305,6 +311,9 @@ void GraphicsFrame::layoutMap()
     }
     m_layout = project().graphics().layoutMap(project().elements(), project().scenarios(),
                                               seriesSelected());
+    m_decisions = m_context.monitoringVisible()
+                      ? monitoring::mapDecisions(project(), m_layout, seriesSelected())
+                      : std::vector<monitoring::MapDecision>();
 }
 
 void GraphicsFrame::syncPictureSize()
@@ -358,6 +367,7 @@ void GraphicsFrame::paintMap(QPainter& painter)
     QPainterSurface surface(painter);
     project().graphics().drawPathwayOnCanvas(surface, project().elements(), project().scenarios(),
                                              m_layout, selectedElementIndex());
+    monitoring::drawMapDecisions(surface, m_decisions, project().graphics().fontSize());
 }
 
 void GraphicsFrame::commitEdits()
@@ -680,7 +690,7 @@ void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format, i
     // The series shown is what the picture shows; drawn now if the view missed a change.
     drawIfStale();
     saveMap(project(), QFile::encodeName(fileName).toStdString(), format, seriesSelected(),
-            selectedId(), scale);
+            selectedId(), scale, m_context.monitoringVisible());
 }
 
 } // namespace vantrel

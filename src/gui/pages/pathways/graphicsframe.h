@@ -5,6 +5,7 @@
 #include "map/maplayout.h"
 #include "model/elementedits.h"
 #include "model/elementid.h"
+#include "monitoring/decisionpoints.h"
 #include "picturewriter.h"
 
 #include <QWidget>
@@ -85,6 +86,8 @@ public:
 
     /// How often the map picture was painted: many changes before the next frame cost one.
     int paintCount() const { return m_paintCount; }
+    /// The decision points drawn over the map (none while monitoring is hidden).
+    const std::vector<monitoring::MapDecision>& decisions() const { return m_decisions; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -151,6 +154,8 @@ private:
     QListWidget* m_dependents = nullptr;
 
     MapLayout m_layout;
+    /// The decision points drawn over the map while monitoring is shown.
+    std::vector<monitoring::MapDecision> m_decisions;
     int m_pngScale = 1;
     bool m_elementSelecting = false;
     /// The element whose handle is being dragged; ElementId::None between drags.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/pathways/mappicture.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace vantrel {
 
@@ -36,6 +38,20 @@ void MapPicture::mouseReleaseEvent(QMouseEvent* event)
 void MapPicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
     emit doubleClicked(event->position().toPoint());
+}
+
+bool MapPicture::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = m_toolTipText ? m_toolTipText(help->pos()) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace vantrel

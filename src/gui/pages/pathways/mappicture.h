@@ -13,9 +13,12 @@ class MapPicture : public QWidget {
     Q_OBJECT
 public:
     using Painter = std::function<void(QPainter&)>;
+    /// What pointing at a point of the picture says; empty for nothing.
+    using ToolTipText = std::function<QString(QPoint)>;
 
     explicit MapPicture(QWidget* parent = nullptr);
     void setPainter(Painter painter) { m_painter = std::move(painter); }
+    void setToolTipText(ToolTipText text) { m_toolTipText = std::move(text); }
 
 signals:
     void pressed(QPoint position);
@@ -27,9 +30,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Painter m_painter;
+    ToolTipText m_toolTipText;
 };
 
 } // namespace vantrel
