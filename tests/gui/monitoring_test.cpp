@@ -3,11 +3,13 @@
 // plan's screen and its export.
 #include "editsession.h"
 #include "guitest.h"
+#include "map/elementproperties.h"
 #include "pages/monitoring/monitoringframe.h"
 #include "pages/pathways/actiongridframe.h"
 #include "pages/pathways/actiontablemodel.h"
 #include "pages/pathways/graphicsframe.h"
 #include "pages/pathways/pathwayspage.h"
+#include "pages/pathways/propertiesgrid.h"
 #include "project/project.h"
 #include "shell/commandline.h"
 #include "shell/mainwindow.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,6 +144,45 @@ private slots:
         QCOMPARE(model->columnCount(), columns);
         QVERIFY(window.pathwaysPage()->graphicsFrame()->decisions().empty());
         QVERIFY(dialogs.allAnswered());
+    }
+
+    // The properties beside the map and the add dialogs take a lead time too, while monitoring
+    // is shown.
+    void propertiesAndAddDialogsTakeALeadTime()
+    {
+        FakeDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(startWindow(window, Coastal));
+        const ElementsList& list = window.project()->elements();
+        auto* grid = window.findChild<PropertiesGrid*>();
+        select(window, list.findElement(3));
+        QCOMPARE(grid->rowOf(elementproperties::Kind::LeadTime), -1);
+        window.setMonitoringVisible(true);
+        select(window, list.findElement(4));
+        select(window, list.findElement(3));
+        const int row = grid->rowOf(elementproperties::Kind::LeadTime);
+        QVERIFY(row >= 0);
+        emit grid->textEdited(row, QStringLiteral("7"));
+        QCOMPARE(list.findElement(3)->leadTime(), 7);
+        emit grid->textEdited(row, QStringLiteral("-1"));
+        QCOMPARE(list.findElement(3)->leadTime(), 7);
+        QTRY_COMPARE(dialogs.messages().size(), 1);
+
+        window.setScreenMode(ScreenMode::FullScreenGraph);
+        dialogs.answerDialog(QStringLiteral("addActionChoiceForm"), QStringLiteral("Add action"));
+        dialogs.answerDialog(QStringLiteral("addActionForm"), [](QDialog& d) {
+            auto* lead = d.findChild<QSpinBox*>(QStringLiteral("leadTimeEdit"));
+            QVERIFY(lead && lead->isVisibleTo(&d));
+            lead->setValue(12);
+            d.accept();
+        });
+        window.findChild<QAction*>(QStringLiteral("addAction"))->trigger();
+        QVERIFY2(dialogs.allAnswered(), qPrintable(dialogs.unexpected().join(", ")));
+        QCOMPARE(list.elements(list.count() - 1).leadTime(), 12);
+        // Undone, the action goes with its lead time; the file is as it was.
+        window.session()->undoStack().undo();
+        window.session()->undoStack().undo();
+        QCOMPARE(list.findElement(3)->leadTime(), 0);
     }
 };
 

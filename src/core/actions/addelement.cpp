@@ -146,6 +146,7 @@ Element& addAction(ElementsList& list, const NewAction& action, std::int64_t gra
         list.addSimpleElement(action.caption, action.color, action.tippingValue,
                               action.initialCosts, action.recurrentCosts, action.predecessor, 0, 0);
     e.setYCoord(newActionRow(e, graphHeight));
+    e.setLeadTime(std::clamp(action.leadTime, 0, Element::MaxLeadTime));
     return e;
 }
 
@@ -196,6 +197,7 @@ Element* addPathway(ElementsList& list, const NewPathway& pathway, std::int64_t 
     e.setInitialCosts(pathway.initialCosts);
     e.setTransferCosts(pathway.transferCosts);
     e.setRecurrentCosts(pathway.recurrentCosts);
+    e.setLeadTime(std::clamp(pathway.leadTime, 0, Element::MaxLeadTime));
     e.setYCoord(newPathwayRow(e, graphHeight));
     return &e;
 }

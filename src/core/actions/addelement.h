@@ -74,6 +74,8 @@ struct NewAction {
     double recurrentCosts = 0.0;
     /// Element of the list, or none.
     const Element* predecessor = nullptr;
+    /// Whole years from deciding on it to having it in place.
+    std::int32_t leadTime = 0;
 };
 
 /// Adds the action and gives it its row (newActionRow). Throws IdsExhausted, adding nothing,
@@ -121,6 +123,7 @@ struct NewPathway {
     double initialCosts = 0.0;
     double transferCosts = 0.0;
     double recurrentCosts = 0.0;
+    std::int32_t leadTime = 0;
 };
 
 /// Adds the pathway element joining first and second: captioned "A + B", in the second's

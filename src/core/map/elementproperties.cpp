@@ -57,12 +57,13 @@ bool isEditable(const Element& element, Kind kind)
     case Kind::YCoord:
     case Kind::Condition:
     case Kind::TimeColumn:
+    case Kind::LeadTime:
         return true;
     }
     return false;
 }
 
-std::vector<Row> rows(const Element& element, char decimalSeparator)
+std::vector<Row> rows(const Element& element, char decimalSeparator, bool monitoring)
 {
     const ElementsList& list = element.elementsList();
     std::vector<Row> result;
@@ -143,6 +144,15 @@ std::vector<Row> rows(const Element& element, char decimalSeparator)
         time.editor = Editor::Number;
         result.push_back(time);
     }
+    if (monitoring) {
+        Row lead;
+        lead.kind = Kind::LeadTime;
+        lead.label = "Lead time";
+        lead.value = intToFileText(element.leadTime());
+        lead.editValue = lead.value;
+        lead.editor = Editor::Number;
+        result.push_back(lead);
+    }
     return result;
 }
 
@@ -196,6 +206,16 @@ EditResult parseText(const Element& element, Kind kind, int timeColumn, const st
         if (std::isnan(value))
             return EditResult::Refused;
         return changedTo({ElementField::TippingTimeValue, timeColumn}, roundHalfEven(value));
+    }
+    case Kind::LeadTime: {
+        const TypedWholeNumber years = parseTypedWholeNumber(text, separators);
+        if (!years.value || *years.value < 0 || *years.value > Element::MaxLeadTime) {
+            if (refusal)
+                *refusal = "A lead time is a whole number of years from 0 to " +
+                           std::to_string(Element::MaxLeadTime) + ".";
+            return EditResult::Refused;
+        }
+        return changedTo({ElementField::LeadTime, -1}, static_cast<std::int32_t>(*years.value));
     }
     case Kind::Id:
     case Kind::Color:

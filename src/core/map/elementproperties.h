@@ -15,7 +15,7 @@ namespace vantrel {
 /// edited cell back into the element. The grid shows these rows below its header row.
 namespace elementproperties {
 
-enum class Kind { Id, Color, Caption, Type, Dimmed, YCoord, Condition, TimeColumn };
+enum class Kind { Id, Color, Caption, Type, Dimmed, YCoord, Condition, TimeColumn, LeadTime };
 enum class Editor { None, ColorChooser, Text, List, CheckBox, Spin, Number };
 
 /// Fixed cell colours.
@@ -64,7 +64,8 @@ std::optional<double> referenceValue(const Element& element, int timeColumn);
 
 /// The rows below the header, in grid order (grid row = index + 1). Numbers show
 /// `decimalSeparator`, the user's regional setting.
-std::vector<Row> rows(const Element& element, char decimalSeparator = '.');
+/// With `monitoring`, a last row holds the element's lead time.
+std::vector<Row> rows(const Element& element, char decimalSeparator = '.', bool monitoring = false);
 
 /// Text of a number cell with two decimals ("%.2f").
 std::string twoDecimals(double value, char decimalSeparator = '.');

@@ -89,6 +89,22 @@ void AddActionChoiceForm::showEvent(QShowEvent* event)
     m_addAction->setFocus();
 }
 
+/// The lead time row: whole years, 0 to the most an element may take.
+QWidget* leadTimeRow(WholeNumberSpinBox*& field)
+{
+    field = new WholeNumberSpinBox;
+    field->setObjectName(QStringLiteral("leadTimeEdit"));
+    field->setRange(0, Element::MaxLeadTime);
+    field->setAlignment(Qt::AlignRight);
+    field->setAccessibleName(QStringLiteral("Lead time in years"));
+    auto* row = new QWidget;
+    auto* form = new QFormLayout(row);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Lead time [years]"), field);
+    row->setVisible(false);
+    return row;
+}
+
 AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs)
 {
@@ -130,6 +146,8 @@ AddActionForm::AddActionForm(DialogProvider& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_costRows);
+    m_leadTimeRow = leadTimeRow(m_leadTime);
+    layout->addWidget(m_leadTimeRow);
     layout->addWidget(group);
     layout->addWidget(okCancelButtons(this));
 
@@ -168,8 +186,10 @@ void AddActionForm::showColor()
 }
 
 void AddActionForm::setUp(const ElementsList& list, const QString& caption, Color color,
-                          bool costsAnalysisVisible)
+                          bool costsAnalysisVisible, bool monitoringVisible)
 {
+    m_leadTime->setValue(0);
+    m_leadTimeRow->setVisible(monitoringVisible);
     m_list = &list;
     m_caption->setText(caption);
     m_color = color;
@@ -219,6 +239,7 @@ addelement::NewAction AddActionForm::newAction() const
     action.initialCosts = m_initialCosts->value();
     action.recurrentCosts = m_recurrentCosts->value();
     action.predecessor = m_predecessor->elementAt(m_predecessor->currentIndex());
+    action.leadTime = m_leadTimeRow->isVisibleTo(this) ? m_leadTime->value() : 0;
     return action;
 }
 
@@ -261,6 +282,8 @@ AddCombinationForm::AddCombinationForm(DialogProvider& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_costRows);
+    m_leadTimeRow = leadTimeRow(m_leadTime);
+    layout->addWidget(m_leadTimeRow);
     layout->addWidget(m_errorLabel);
     layout->addWidget(m_errorLabel2);
     layout->addWidget(m_buttons);
@@ -271,9 +294,11 @@ AddCombinationForm::AddCombinationForm(DialogProvider& dialogs, QWidget* parent)
 }
 
 void AddCombinationForm::setUp(const ElementsList& list, const Element* selected,
-                               bool costsAnalysisVisible)
+                               bool costsAnalysisVisible, bool monitoringVisible)
 {
     m_list = &list;
+    m_leadTime->setValue(0);
+    m_leadTimeRow->setVisible(monitoringVisible);
     m_costRows->setVisible(costsAnalysisVisible);
     const addelement::PathwayChoice choice = addelement::initialPathwayChoice(list, selected);
     for (ElementComboBox* combo : {m_first, m_second}) {
@@ -363,6 +388,7 @@ addelement::NewPathway AddCombinationForm::newPathway() const
     pathway.initialCosts = m_initialCosts->value();
     pathway.transferCosts = m_transferCosts->value();
     pathway.recurrentCosts = m_recurrentCosts->value();
+    pathway.leadTime = m_leadTimeRow->isVisibleTo(this) ? m_leadTime->value() : 0;
     return pathway;
 }
 

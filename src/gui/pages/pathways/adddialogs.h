@@ -16,6 +16,8 @@ class QWidget;
 
 namespace vantrel {
 
+class WholeNumberSpinBox;
+
 class DialogProvider;
 class ElementComboBox;
 class ElementsList;
@@ -47,7 +49,7 @@ public:
     /// Fills the dialog for a new action of `list`; the cost fields show only with the cost
     /// analysis.
     void setUp(const ElementsList& list, const QString& caption, Color color,
-               bool costsAnalysisVisible);
+               bool costsAnalysisVisible, bool monitoringVisible = false);
     /// What the user entered; the predecessor is an element of the list given.
     addelement::NewAction newAction() const;
 
@@ -74,6 +76,9 @@ private:
     NumberSpinBox* m_transferCosts = nullptr;
     ElementComboBox* m_predecessor = nullptr;
     QWidget* m_costRows = nullptr;
+    /// The lead time, shown with monitoring.
+    WholeNumberSpinBox* m_leadTime = nullptr;
+    QWidget* m_leadTimeRow = nullptr;
     QWidget* m_transferRow = nullptr;
 };
 
@@ -86,7 +91,8 @@ public:
 
     /// Fills the dialog for `list`, the first list on `selected` when it is there. The number
     /// fields start from the chosen next element every time.
-    void setUp(const ElementsList& list, const Element* selected, bool costsAnalysisVisible);
+    void setUp(const ElementsList& list, const Element* selected, bool costsAnalysisVisible,
+               bool monitoringVisible = false);
     addelement::NewPathway newPathway() const;
     bool isAllowed() const;
 
@@ -109,6 +115,9 @@ private:
     NumberSpinBox* m_recurrentCosts = nullptr;
     NumberSpinBox* m_transferCosts = nullptr;
     QWidget* m_costRows = nullptr;
+    /// The lead time, shown with monitoring.
+    WholeNumberSpinBox* m_leadTime = nullptr;
+    QWidget* m_leadTimeRow = nullptr;
     QLabel* m_errorLabel = nullptr;
     QLabel* m_errorLabel2 = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

@@ -82,7 +82,10 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     m_picture->setToolTipText([this](QPoint point) {
         return toQString(monitoring::mapDecisionAt(m_decisions, point.x(), point.y()));
     });
-    connect(&context, &PageContext::monitoringVisibleChanged, this, [this] { drawGraph(); });
+    connect(&context, &PageContext::monitoringVisibleChanged, this, [this] {
+        drawGraph();
+        drawPropertiesGrid();
+    });
     m_rowHandle = new DragHandle(DragHandle::Kind::Row, m_picture);
     m_tippingHandle = new DragHandle(DragHandle::Kind::TippingPoint, m_picture);
 
@@ -384,8 +387,10 @@ void GraphicsFrame::drawPropertiesGrid()
         m_grid->showRows(ElementId::None, {});
         return;
     }
-    m_grid->showRows(idOf(*element), ep::rows(*element, project().graphics().decimalSeparator()),
-                     QString::fromStdString(swatchSignature(*element)));
+    m_grid->showRows(
+        idOf(*element),
+        ep::rows(*element, project().graphics().decimalSeparator(), m_context.monitoringVisible()),
+        QString::fromStdString(swatchSignature(*element)));
 }
 
 void GraphicsFrame::describeSelection(const Element* element)
@@ -395,7 +400,8 @@ void GraphicsFrame::describeSelection(const Element* element)
         return;
     }
     QStringList parts{QStringLiteral("Selected: %1.").arg(toQString(element->caption()))};
-    for (const ep::Row& row : ep::rows(*element, project().graphics().decimalSeparator()))
+    for (const ep::Row& row :
+         ep::rows(*element, project().graphics().decimalSeparator(), m_context.monitoringVisible()))
         if (!row.value.empty())
             parts << QStringLiteral("%1: %2.").arg(toQString(row.label), toQString(row.value));
     m_picture->setAccessibleDescription(parts.join(QLatin1Char(' ')));

@@ -200,7 +200,8 @@ void PathwaysPage::addElement()
     AddElementCommand* command = nullptr;
     if (m_addChoiceForm->choice() == AddActionChoiceForm::Choice::AddPathwayAction) {
         m_addCombinationForm->setUp(list, context().selectedElement(),
-                                    context().costsAnalysisVisible());
+                                    context().costsAnalysisVisible(),
+                                    context().monitoringVisible());
         if (dialogs.exec(*m_addCombinationForm) != QDialog::Accepted ||
             !m_addCombinationForm->isAllowed())
             return;
@@ -233,7 +234,7 @@ void PathwaysPage::addElement()
             color = rgb(r, g, b);
         }
         m_addActionForm->setUp(list, QStringLiteral("NewAction"), color,
-                               context().costsAnalysisVisible());
+                               context().costsAnalysisVisible(), context().monitoringVisible());
         if (dialogs.exec(*m_addActionForm) != QDialog::Accepted)
             return;
         addelement::NewAction action = m_addActionForm->newAction();
