@@ -26,6 +26,6 @@ shot() {
 }
 shot "$root/docs/screenshot.png" "Dikes with floating homes"
 mkdir -p "$root/docs/guide"
-for screen in map table split scenarios scorecard costs cbdetail benefits; do
+for screen in map table split scenarios scorecard costs cbdetail benefits monitoring decisions; do
   shot "$root/docs/guide/$screen.png" "Dikes with floating homes" "$screen"
 done

@@ -4,6 +4,8 @@
 // click and the properties show.
 //
 //   vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION]
+#include "editsession.h"
+#include "elementcommands.h"
 #include "guitest.h"
 #include "model/elementslist.h"
 #include "pages/pathways/graphicsframe.h"
@@ -25,7 +27,8 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {
         QTextStream(stderr) << "Usage: vantrel_screenshot PROJECT OUT.png [ELEMENT-CAPTION "
-                               "[map|table|split|scenarios|scorecard|costs|cbdetail|benefits]]\n";
+                               "[map|table|split|scenarios|scorecard|costs|cbdetail|benefits|"
+                               "monitoring|decisions]]\n";
         return 2;
     }
     vantrel::test::pinEnvironment();
@@ -69,6 +72,27 @@ int main(int argc, char** argv)
             mode = vantrel::ScreenMode::CBDetailScreen;
         else if (screen == QStringLiteral("benefits"))
             mode = vantrel::ScreenMode::BenefitsScreen;
+        else if (screen == QStringLiteral("monitoring"))
+            mode = vantrel::ScreenMode::MonitoringScreen;
+        else if (screen == QStringLiteral("split-decisions") ||
+                 screen == QStringLiteral("decisions"))
+            mode = vantrel::ScreenMode::SplitScreen;
+        // The guide's lead times, typed as its monitoring section says.
+        if (screen == QStringLiteral("monitoring") || screen == QStringLiteral("decisions")) {
+            vantrel::EditSession& session = *window.session();
+            const vantrel::ElementsList& list = window.project()->elements();
+            for (const auto& [caption, years] :
+                 {std::pair{"Raise dikes 0.5 m", 10}, std::pair{"Floating homes", 5},
+                  std::pair{"Storm surge barrier", 20}, std::pair{"Dikes with floating homes", 8}})
+                for (int i = 0; i < list.count(); ++i)
+                    if (list.elements(i).caption() == caption)
+                        session.push(vantrel::SetElementFieldsCommand::create(
+                            session, vantrel::idOf(list.elements(i)),
+                            {vantrel::FieldEdit{{vantrel::ElementField::LeadTime, -1},
+                                                std::int32_t{years}}},
+                            QStringLiteral("lead time")));
+            window.setMonitoringVisible(true);
+        }
         // The cost screens are offered once the cost-benefit analysis is switched on.
         if (mode == vantrel::ScreenMode::CostsScreen ||
             mode == vantrel::ScreenMode::CBDetailScreen ||

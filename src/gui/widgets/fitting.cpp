@@ -188,7 +188,8 @@ void ElidingButton::setToolTipSuffix(const QString& suffix)
 QSize ElidingButton::sizeHint() const
 {
     // Wide enough for the whole caption where there is room: it elides only when squeezed.
-    return {std::max(m_preferredWidth, fontMetrics().horizontalAdvance(m_caption) + padding()),
+    // A few pixels spare: eliding measures the text's glyphs, which can reach past its advance.
+    return {std::max(m_preferredWidth, fontMetrics().horizontalAdvance(m_caption) + padding() + 6),
             QPushButton::sizeHint().height()};
 }
 
@@ -207,6 +208,16 @@ void ElidingButton::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
     elide();
+}
+
+void ElidingButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    // The font the bar gives it, or the style, changes the width the caption needs.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        elide();
+    }
 }
 
 void ElidingButton::elide()
