@@ -129,14 +129,14 @@ TEST(DecisionPoints, TimeBasedProjectsDecideByTheColumnsYears)
     Element& basins = list.elements(1);
     ASSERT_EQ(basins.startingElement(), list.currentElement());
     basins.setLeadTime(8);
-    const std::int32_t moderate = list.currentElement()->tippingTimeValue(0);
-    const std::int32_t extreme = list.currentElement()->tippingTimeValue(1);
+    // The current situation tips in 2035 ("Moderate climate") and 2030 ("Extreme climate");
+    // the project begins in 2025.
     auto points = mo::decisionPoints(*p, basins);
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0].decideBy, moderate - 8);
-    EXPECT_EQ(points[0].state, moderate - 8 < p->beginYear() ? State::Late : State::OnTime);
-    EXPECT_EQ(points[1].decideBy, extreme - 8);
-    EXPECT_EQ(points[1].state, State::Late) << extreme - 8 << " before " << p->beginYear();
+    EXPECT_EQ(points[0].decideBy, 2027);
+    EXPECT_EQ(points[0].state, State::OnTime);
+    EXPECT_EQ(points[1].decideBy, 2022);
+    EXPECT_EQ(points[1].state, State::Late);
     EXPECT_FALSE(points[0].trigger);
     // A start after the end year: never needed within the timeframe.
     list.currentElement()->setTippingTimeValue(1, p->endYear() + 1);
@@ -171,14 +171,17 @@ TEST(LeadTimeSection, DamagedEntriesAreNotedAndKeptInRange)
         "<leadtimes>\n"
         "  <element id=\"3\" position=\"2\"><leadtime>500</leadtime></element>\n"
         "  <element id=\"77\"><leadtime>4</leadtime></element>\n"
-        "  <element id=\"5\" position=\"0\"><leadtime>-2</leadtime></element>\n"
-        "  <element id=\"6\"><leadtime>seven</leadtime></element>\n"
+        "  <element id=\"5\" position=\"0\"><leadtime>3</leadtime></element>\n"
+        "  <element id=\"6\"><leadtime>-2</leadtime></element>\n"
+        "  <element id=\"7\"><leadtime>seven</leadtime></element>\n"
         "</leadtimes>\n";
     const auto p = Project::openBytes(base + section, "damaged.pathway");
     EXPECT_EQ(p->elements().findElement(3)->leadTime(), Element::MaxLeadTime);
     // A position that names another element: the ID decides.
-    EXPECT_EQ(p->elements().findElement(5)->leadTime(), 0);
+    EXPECT_EQ(p->elements().findElement(5)->leadTime(), 3);
+    EXPECT_EQ(p->elements().findElement(1)->leadTime(), 0);
     EXPECT_EQ(p->elements().findElement(6)->leadTime(), 0);
+    EXPECT_EQ(p->elements().findElement(7)->leadTime(), 0);
     std::string warnings;
     for (const std::string& w : p->warnings())
         warnings += w + "\n";
@@ -188,15 +191,20 @@ TEST(LeadTimeSection, DamagedEntriesAreNotedAndKeptInRange)
 
 TEST(LeadTimeSection, ElementsSharingAnIdKeepTheirOwnLeadTimes)
 {
-    auto p = Project::open(test::examplePath("coastal-town.pathway"));
-    std::string bytes = p->toFileBytes();
-    // A damaged file in which the fourth element also carries ID 3.
+    // A damaged file in which the fourth element also carries ID 3, each with a lead time.
+    std::string bytes = Project::open(test::examplePath("coastal-town.pathway"))->toFileBytes();
     const std::string fourth = "<element id=\"4\">";
     bytes.replace(bytes.find(fourth), fourth.size(), "<element id=\"3\">");
-    auto twin = Project::openBytes(bytes, "twins.pathway");
-    twin->elements().elements(3).setLeadTime(7);
-    const auto reread = Project::openBytes(twin->toFileBytes(), "twins.pathway");
-    EXPECT_EQ(reread->elements().elements(2).leadTime(), 0);
+    bytes += "<leadtimes>\n"
+             "  <element id=\"3\" position=\"3\"><leadtime>7</leadtime></element>\n"
+             "  <element id=\"3\" position=\"2\"><leadtime>4</leadtime></element>\n"
+             "</leadtimes>\n";
+    const auto twins = Project::openBytes(bytes, "twins.pathway");
+    EXPECT_EQ(twins->elements().elements(2).leadTime(), 4);
+    EXPECT_EQ(twins->elements().elements(3).leadTime(), 7);
+    // Saved, the second twin has an ID of its own and keeps its lead time.
+    const auto reread = Project::openBytes(twins->toFileBytes(), "twins.pathway");
+    EXPECT_EQ(reread->elements().elements(2).leadTime(), 4);
     EXPECT_EQ(reread->elements().elements(3).leadTime(), 7);
 }
 

@@ -117,6 +117,9 @@ void unnamedColumns(QAccessibleInterface* node, QStringList& found, int depth = 
                 asCell ? asCell->columnHeaderCells() : QList<QAccessibleInterface*>();
             const QString header =
                 headers.isEmpty() ? QString() : headers.first()->text(QAccessible::Name);
+            // The header cells a cell names are made for the asker, who lets them go.
+            for (QAccessibleInterface* made : headers)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
             if (header.trimmed().isEmpty() || header == QString::number(c + 1))
                 found << QStringLiteral("%1 %2 [%3]").arg(name).arg(c).arg(header);
         }

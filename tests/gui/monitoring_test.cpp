@@ -153,6 +153,7 @@ private slots:
         FakeDialogs dialogs;
         MainWindow window(&dialogs);
         QVERIFY(startWindow(window, Coastal));
+        const QByteArray before = QByteArray::fromStdString(window.project()->toFileBytes());
         const ElementsList& list = window.project()->elements();
         auto* grid = window.findChild<PropertiesGrid*>();
         select(window, list.findElement(3));
@@ -183,6 +184,7 @@ private slots:
         window.session()->undoStack().undo();
         window.session()->undoStack().undo();
         QCOMPARE(list.findElement(3)->leadTime(), 0);
+        QCOMPARE(QByteArray::fromStdString(window.project()->toFileBytes()), before);
     }
 };
 

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
             const vantrel::ElementsList& list = window.project()->elements();
             for (const auto& [caption, years] :
                  {std::pair{"Raise dikes 0.5 m", 10}, std::pair{"Floating homes", 5},
-                  std::pair{"Storm surge barrier", 20}, std::pair{"Dikes with floating homes", 8}})
+                  std::pair{"Storm surge barrier", 20}, std::pair{"Dikes with floating homes", 8},
+                  std::pair{"Dikes and floating homes, then retreat", 5}})
                 for (int i = 0; i < list.count(); ++i)
                     if (list.elements(i).caption() == caption)
                         session.push(vantrel::SetElementFieldsCommand::create(

@@ -16,6 +16,7 @@
 #include "pages/costs/benefitsframe.h"
 #include "pages/costs/cbdetailframe.h"
 #include "pages/costs/costsframe.h"
+#include "pages/monitoring/monitoringframe.h"
 #include "pages/pathways/actiongridframe.h"
 #include "pages/pathways/actiontablemodel.h"
 #include "pages/pathways/draghandle.h"
@@ -319,7 +320,7 @@ using Content = std::vector<std::pair<QString, QStringList>>;
 
 Content contentOf(PathwaysPage& pathways, ScenarioFrame& scenarios, ScoreCardFrame& card,
                   BenefitsFrame& benefits, CostsFrame& costs, CBDetailFrame& detail,
-                  const ElementComboBox& chooser, const Screens* mirrors)
+                  MonitoringFrame& plan, const ElementComboBox& chooser, const Screens* mirrors)
 {
     const auto table = [mirrors](ModelMirror Screens::*mirror, const QAbstractItemModel* model) {
         return mirrors ? (mirrors->*mirror).content() : ModelMirror::freshContent(model);
@@ -338,6 +339,15 @@ Content contentOf(PathwaysPage& pathways, ScenarioFrame& scenarios, ScoreCardFra
         scenarioChart << QString::fromStdString(line);
     content.emplace_back(QStringLiteral("scenario chart"), scenarioChart);
     content.emplace_back(QStringLiteral("scorecard"), table(&Screens::scoreCard, card.model()));
+    content.emplace_back(QStringLiteral("monitoring plan"),
+                         ModelMirror::freshContent(plan.model()));
+    content.emplace_back(QStringLiteral("decision points"), [&pathways] {
+        QStringList decisions;
+        for (const auto& d : pathways.graphicsFrame()->decisions())
+            decisions
+                << QStringLiteral("%1,%2 %3").arg(d.x).arg(d.y).arg(QString::fromStdString(d.text));
+        return decisions;
+    }());
     QStringList curve = table(&Screens::benefitValues, benefits.valuesView()->model());
     curve << chartContent(benefits.chart())
           << QStringLiteral("steps %1").arg(benefits.stepsSpinBox()->value());
@@ -376,6 +386,7 @@ public:
         m_benefits = std::make_unique<BenefitsFrame>(m_context);
         m_costs = std::make_unique<CostsFrame>(m_context);
         m_detail = std::make_unique<CBDetailFrame>(m_context);
+        m_plan = std::make_unique<MonitoringFrame>(m_context);
         m_chooser = std::make_unique<ElementChooser>(m_context);
     }
 
@@ -385,6 +396,7 @@ public:
         auto copy = Project::openBytes(window.project()->toFileBytes(), "fresh");
         applyRegionalSettings(copy->graphics());
         m_context.setCostsAnalysisVisible(window.costsAnalysisVisible());
+        m_context.setMonitoringVisible(window.monitoringVisible());
         m_session.replaceProject(std::move(copy));
         m_session.selection().setId(window.session()->selection().id());
         GraphicsFrame* map = m_pathways->graphicsFrame();
@@ -393,12 +405,12 @@ public:
         m_costs->setCalculationMode(window.costsFrame()->calculationMode());
         m_detail->drawIfStale();
         m_detail->setSeriesSelected(window.cbDetailFrame()->seriesSelected());
-        for (Page* page :
-             std::initializer_list<Page*>{m_pathways.get(), m_scenarios.get(), m_card.get(),
-                                          m_benefits.get(), m_costs.get(), m_detail.get()})
+        for (Page* page : std::initializer_list<Page*>{m_pathways.get(), m_scenarios.get(),
+                                                       m_card.get(), m_benefits.get(),
+                                                       m_costs.get(), m_detail.get(), m_plan.get()})
             page->drawIfStale();
         return contentOf(*m_pathways, *m_scenarios, *m_card, *m_benefits, *m_costs, *m_detail,
-                         *m_chooser, nullptr);
+                         *m_plan, *m_chooser, nullptr);
     }
 
 private:
@@ -411,6 +423,7 @@ private:
     std::unique_ptr<BenefitsFrame> m_benefits;
     std::unique_ptr<CostsFrame> m_costs;
     std::unique_ptr<CBDetailFrame> m_detail;
+    std::unique_ptr<MonitoringFrame> m_plan;
     std::unique_ptr<ElementChooser> m_chooser;
 };
 
@@ -423,6 +436,7 @@ public:
         if (!startWindow(*m_window, examplePath(example)))
             qFatal("cannot start on %s", qPrintable(example));
         m_window->setCostsAnalysisVisible(true);
+        m_window->setMonitoringVisible(true);
         m_window->resize(1400, 900);
         m_mirrors = std::make_unique<Screens>(
             *m_window->pathwaysPage(), *m_window->scenarioFrame(), *m_window->scoreCardFrame(),
@@ -447,11 +461,13 @@ public:
         const ScreenMode shown = w.screenMode();
         for (ScreenMode mode :
              {ScreenMode::ScenarioScreen, ScreenMode::ScoreScreen, ScreenMode::BenefitsScreen,
-              ScreenMode::CostsScreen, ScreenMode::CBDetailScreen, ScreenMode::SplitScreen})
+              ScreenMode::CostsScreen, ScreenMode::CBDetailScreen, ScreenMode::MonitoringScreen,
+              ScreenMode::SplitScreen})
             w.setScreenMode(mode);
-        Content content = contentOf(*w.pathwaysPage(), *w.scenarioFrame(), *w.scoreCardFrame(),
-                                    *w.benefitsFrame(), *w.costsFrame(), *w.cbDetailFrame(),
-                                    *w.selectionComboBox(), m_mirrors.get());
+        Content content =
+            contentOf(*w.pathwaysPage(), *w.scenarioFrame(), *w.scoreCardFrame(),
+                      *w.benefitsFrame(), *w.costsFrame(), *w.cbDetailFrame(),
+                      *w.findChild<MonitoringFrame*>(), *w.selectionComboBox(), m_mirrors.get());
         w.setScreenMode(shown);
         return content;
     }
@@ -530,7 +546,7 @@ bool editField(EditSession& s, Rng& rng, QString& what)
         return false;
     const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
     std::vector<FieldEdit> edits;
-    switch (pick(rng, 10)) {
+    switch (pick(rng, 11)) {
     case 0:
         edits = {{{ElementField::Caption, -1}, "Step " + std::to_string(pick(rng, 1000))}};
         break;
@@ -572,6 +588,9 @@ bool editField(EditSession& s, Rng& rng, QString& what)
         break;
     case 8:
         edits = {{{ElementField::TweakX, -1}, std::int32_t{pick(rng, 9) - 4}}};
+        break;
+    case 9:
+        edits = {{{ElementField::LeadTime, -1}, std::int32_t{pick(rng, 40)}}};
         break;
     default:
         edits = {{{ElementField::Dimmed, -1}, !e->dimmed()}};

@@ -641,6 +641,10 @@ void ElementsList::readFromXml(const XmlDocument& xml, ReadLog* log)
         e.m_score3 = nodeInt(c[Score3], 0, log);
         e.m_dimmed = c[Dimmed] && nodeInt(c[Dimmed], 0, log) == 1;
     }
+    m_idsAsRead.clear();
+    m_idsAsRead.reserve(m_elements.size());
+    for (const auto& e : m_elements)
+        m_idsAsRead.push_back(e->m_myId);
     renumberRepeatedIds(log);
     // Links were written straight into the fields above.
     linksChanged();

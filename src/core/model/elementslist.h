@@ -67,6 +67,10 @@ public:
     Element* findElement(ElementId id) { return findElement(toInt(id)); }
     int findIndex(ElementId id) const { return findIndex(toInt(id)); }
 
+    /// The IDs of the elements as the file last read held them, repeated ones included (a
+    /// later section names elements by them); empty for a list not read from a file.
+    const std::vector<std::int32_t>& idsAsRead() const { return m_idsAsRead; }
+    void forgetIdsAsRead() { m_idsAsRead = {}; }
     std::int32_t currentElementId() const { return m_currentElementId; }
     void setCurrentElementId(std::int32_t id);
     const Element* currentElement() const { return findElement(m_currentElementId); }
@@ -148,6 +152,7 @@ private:
     friend class Element;
     /// Gives every element after the first holder of an ID a new ID, noting each in `log`.
     void renumberRepeatedIds(ReadLog* log);
+    std::vector<std::int32_t> m_idsAsRead;
     std::int32_t checkedNewId() const;
     void idsChanged();
     void linksChanged();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vantrel {
 
@@ -56,16 +57,23 @@ void readLeadTimesSection(const XmlDocument& xml, ElementsList& list, ReadLog* l
         return;
     if (log)
         log->setSection(SectionName);
+    // Entries name elements by the IDs the file gave them, which repeated IDs no longer are.
+    std::vector<std::int32_t> ids = list.idsAsRead();
+    if (ids.size() != static_cast<std::size_t>(list.count())) {
+        ids.clear();
+        for (int i = 0; i < list.count(); ++i)
+            ids.push_back(list.elements(i).id());
+    }
     std::unordered_map<std::int32_t, int> firstOfId;
     for (int i = list.count() - 1; i >= 0; --i)
-        firstOfId[list.elements(i).id()] = i;
+        firstOfId[ids[static_cast<std::size_t>(i)]] = i;
     for (pugi::xml_node node = section.child("element"); node;
          node = node.next_sibling("element")) {
         const std::optional<std::int32_t> id = parseFileInt(attributeText(node, "id"));
         const std::optional<std::int32_t> position = parseFileInt(attributeText(node, "position"));
         int index = -1;
         if (id && position && *position >= 0 && *position < list.count() &&
-            list.elements(*position).id() == *id)
+            ids[static_cast<std::size_t>(*position)] == *id)
             index = *position;
         else if (const auto found = id ? firstOfId.find(*id) : firstOfId.end();
                  found != firstOfId.end())
@@ -288,8 +296,10 @@ std::vector<MapDecision> mapDecisions(const Project& project, const MapLayout& l
                 continue;
             // The element in force in the decide-by year: back along the pathway to the one
             // that had started by then.
+            // A damaged file's links may go round: a walk stops where it has been before.
             const Element* running = e.startingElement();
-            for (int steps = 0; running && steps < list.count(); ++steps) {
+            std::unordered_set<const Element*> seen{&e};
+            while (running && seen.insert(running).second) {
                 const Element* before = running->startingElement();
                 if (!before ||
                     running->calculatedStartTippingTimeValue(scenarios, k) <= point.decideBy)
@@ -307,8 +317,10 @@ std::vector<MapDecision> mapDecisions(const Project& project, const MapLayout& l
             x = std::clamp(x, std::min(extent.xCoordStart, extent.xCoordEnd),
                            std::max(extent.xCoordStart, extent.xCoordEnd));
             MapDecision d;
-            d.x = x;
-            d.y = running->yCoord();
+            // Kept where the map keeps its coordinates, so the square's corners stay numbers.
+            constexpr auto Limit = static_cast<std::int32_t>(PathwayGraphics::MaxCoordinate);
+            d.x = std::clamp(x, -Limit, Limit);
+            d.y = std::clamp(running->yCoord(), -Limit, Limit);
             d.color = costchart::timeColumnColor(project, k);
             if (d.color == colors::None)
                 d.color = colors::Black;
@@ -329,7 +341,7 @@ std::vector<MapDecision> mapDecisions(const Project& project, const MapLayout& l
 void drawMapDecisions(Surface& s, const std::vector<MapDecision>& decisions, int fontSize)
 {
     constexpr int Half = 4;
-    s.setFontSize(fontSize);
+    s.setFontSize(std::clamp(fontSize, PathwayGraphics::MinFontSize, PathwayGraphics::MaxFontSize));
     // Cells of 8 pixels that a label covers: a label goes where none stands yet.
     std::unordered_map<std::int64_t, bool> taken;
     const auto cell = [](std::int64_t cx, std::int64_t cy) {

@@ -114,6 +114,7 @@ void Project::loadPathway(std::string_view bytes, const std::string& name)
         m_actionGridIsDirty = true;
     m_benefits.readFromXml(doc, &log);
     readLeadTimesSection(doc, m_elements, &log);
+    m_elements.forgetIdsAsRead();
     log.clearPlace();
     for (const std::string& problem : m_elements.linkProblems())
         log.note(problem);

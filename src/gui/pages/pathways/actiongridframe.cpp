@@ -353,7 +353,10 @@ void ActionGridFrame::copyEntireGrid()
 
 std::string ActionGridFrame::csvBytes() const
 {
-    return csvwriter::csvFile(m_model->table()->texts());
+    // The table's export is the command line's whatever monitoring shows: the plan has its own.
+    return csvwriter::csvFile(at::ActionTable(m_context.project(), m_context.selectedElement(),
+                                              m_model->decimalSeparator())
+                                  .texts());
 }
 
 void ActionGridFrame::userExport(QString& initialDir)

@@ -42,6 +42,7 @@ public:
     /// The cells as the core has them (header row 0); valid until the next change.
     const actiontable::ActionTable* table() const;
     const actiontable::Layout& layout() const { return m_layout; }
+    char decimalSeparator() const { return m_decimalSeparator; }
     /// Row of an element; -1 when it is not shown.
     int rowOfId(ElementId id) const;
     /// The element of a row; ElementId::None outside the table.
