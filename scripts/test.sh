@@ -10,6 +10,8 @@ cd "$root"
 "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
+# The setup step installs Chromium, so the web map's browser tests run here and never skip.
+export VANTREL_REQUIRE_BROWSER=1
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== Formatting"

@@ -316,8 +316,9 @@ const std::vector<Command>& commands()
          "      the current year of a condition-based project and must lie before its end year.",
          runNew},
         {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N] [--monitoring]",
-         "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF by the extension of\n"
-         "      PATH; --series picks the tipping-time column of a time-based project (0-based),\n"
+         "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF, or as an interactive\n"
+         "      web page (.html), by the extension of PATH; --series picks the tipping-time column "
+         "of a time-based project (0-based),\n"
          "      --highlight the element whose pathway is highlighted, --scale draws a PNG N\n"
          "      times the size of the drawing area (1 to 8), for print, --monitoring draws the\n"
          "      decision points of the elements with a lead time. SVG, EMF and PDF keep\n"

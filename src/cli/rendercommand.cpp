@@ -2,10 +2,12 @@
 #include "rendercommand.h"
 
 #include "commands.h"
+#include "htmlmap.h"
 #include "mapexport.h"
 #include "project/project.h"
 
 #include <QGuiApplication>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +35,26 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& path)
     if (ext == "pdf")
         return PictureFormat::Pdf;
     return std::nullopt;
+}
+
+bool isWebPagePath(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    const QString ext = QString::fromStdString(path.substr(dot + 1)).toLower();
+    return ext == QLatin1String("html") || ext == QLatin1String("htm");
+}
+
+std::string projectName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
 }
 
 void ensureGuiApplication()
@@ -72,17 +94,18 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const bool decisions = takeFlag(args, "--monitoring");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
-    const auto format = pictureFormatOf(outPath);
+    const bool webPage = isWebPagePath(outPath);
+    const auto format = webPage ? std::optional(PictureFormat::Svg) : pictureFormatOf(outPath);
     if (!format)
         throw UsageError("Cannot tell the image format of \"" + outPath +
-                         "\": the name must end in .png, .emf, .svg or .pdf.");
+                         "\": the name must end in .png, .emf, .svg, .pdf or .html.");
     const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
     const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
     int scale = 1;
     if (hasScale) {
         if (*format != PictureFormat::Png)
-            throw UsageError("--scale applies to PNG images only: EMF, SVG and PDF are drawn "
-                             "in lines and text, sharp at any size.");
+            throw UsageError("--scale applies to PNG images only: EMF, SVG, PDF and web pages "
+                             "are drawn in lines and text, sharp at any size.");
         scale = parseIntegerArgument(scaleText, "--scale");
         if (scale < 1 || scale > MaxPngScale)
             throw UsageError("--scale " + scaleText + " is out of range: use a whole number " +
@@ -109,7 +132,10 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    saveMap(*project, outPath, *format, series, highlight, scale, decisions);
+    if (webPage)
+        saveMapHtml(*project, outPath, projectName(args[0]), series, highlight, decisions);
+    else
+        saveMap(*project, outPath, *format, series, highlight, scale, decisions);
     return 0;
 }
 

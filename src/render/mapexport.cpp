@@ -62,6 +62,25 @@ Painting mapPainting(const Project& project, int series, ElementId highlight, bo
     };
 }
 
+/// What the map shows, for readers that cannot see it.
+std::string mapDescription(const Project& project)
+{
+    const ElementsList& list = project.elements();
+    const ScenarioTable& scenarios = project.scenarios();
+    std::string text =
+        "An adaptation pathway map of " + std::to_string(list.count()) +
+        (list.count() == 1 ? " element" : " elements") + ", " +
+        (list.pathwayType() == PathwayType::TimeBased ? "time based" : "condition based") +
+        ", from " + std::to_string(project.beginYear()) + " to " +
+        std::to_string(project.endYear());
+    if (scenarios.scenarioCount() > 0) {
+        text += scenarios.scenarioCount() == 1 ? ", with the scenario " : ", with the scenarios ";
+        for (int s = 0; s < scenarios.scenarioCount(); ++s)
+            text += (s ? ", " : "") + scenarios.scenarioName(s);
+    }
+    return text + ". Drawn with Vantrel.";
+}
+
 } // namespace
 
 void applyRegionalSettings(PathwayGraphics& graphics, const QLocale& locale)
@@ -85,7 +104,8 @@ std::string mapBytes(const Project& project, PictureFormat format, int series, E
 {
     const bool raster = format == PictureFormat::Png;
     return pictureBytes(format, drawingArea(project.graphics(), raster, scale),
-                        mapPainting(project, series, highlight, decisions), MapTitle, scale);
+                        mapPainting(project, series, highlight, decisions), MapTitle, scale,
+                        format == PictureFormat::Svg ? mapDescription(project) : std::string());
 }
 
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,

@@ -5,6 +5,7 @@
 #include "mapfont.h"
 #include "project/atomicfile.h"
 #include "qpaintersurface.h"
+#include "svgsurface.h"
 #include "xml/xmldocument.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@ namespace vantrel {
 
 namespace {
 
+constexpr const char* SvgDescription = "Drawn with Vantrel";
 constexpr double DotsPerMetre = MapDpi / 0.0254;
 
 /// A Surface painting run on a QPainter.
@@ -91,7 +93,7 @@ std::string svgDocument(QSize size, const QString& title, const QtPainting& pain
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setResolution(MapDpi);
     generator.setTitle(title);
-    generator.setDescription(QStringLiteral("Drawn with Vantrel"));
+    generator.setDescription(QString::fromLatin1(SvgDescription));
     QPainter painter;
     if (!painter.begin(&generator))
         throw std::runtime_error("The SVG document could not be started.");
@@ -136,7 +138,7 @@ std::string pngBytes(const QImage& image)
 }
 
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
-                         const QString& title, int scale)
+                         const QString& title, int scale, const std::string& description)
 {
     if (format != PictureFormat::Png && scale != 1)
         throw PictureSizeError("A scale applies to PNG pictures only: vector pictures print "
@@ -149,8 +151,12 @@ std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint
         paint(surface);
         return surface.finish();
     }
-    case PictureFormat::Svg:
-        return svgDocument(size, title, onPainter(paint));
+    case PictureFormat::Svg: {
+        SvgSurface surface(size, title.toStdString(),
+                           description.empty() ? std::string(SvgDescription) : description);
+        paint(surface);
+        return surface.finish();
+    }
     case PictureFormat::Pdf:
         return pdfDocument(size, title, onPainter(paint));
     }

@@ -62,8 +62,10 @@ std::string pdfDocument(QSize size, const QString& title, const QtPainting& pain
 /// The bytes of a picture in a format: PNG on white, `scale` times its size (see paintImage);
 /// EMF framed to the size, without a background; SVG and PDF with `title` as their title.
 /// Vector formats have no pixels to multiply: they take a scale of 1 only.
+/// SVG is written shape by shape (see SvgSurface), with `description` (by default that Vantrel
+/// drew it) as its description.
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
-                         const QString& title, int scale = 1);
+                         const QString& title, int scale = 1, const std::string& description = {});
 std::string pngBytes(const QImage& image);
 
 /// Runs `produce` and writes its bytes to `path`, in full to a temporary file first, so a

@@ -87,6 +87,12 @@ private slots:
                              << "report.PDF" << 0 << QByteArray("%PDF-") << 0;
         QTest::newRow("typed .pdf picks PDF") << 0 << "map.pdf"
                                               << "map.pdf" << 0 << QByteArray("%PDF-") << 0;
+        // The web page is headed by the name it is saved under.
+        QTest::newRow("Web page") << 4 << "share"
+                                  << "share.HTML" << -1 << QByteArray("<h1>share</h1>") << 0;
+        QTest::newRow("typed .html picks the web page")
+            << 0 << "town.html"
+            << "town.html" << 0 << QByteArray("<!DOCTYPE html>") << 0;
     }
     void exportsEachFormat()
     {
@@ -108,7 +114,7 @@ private slots:
         QCOMPARE(asked.directory, m_dir->path());
         QCOMPARE(qtFilters(asked.filters),
                  (QStringList{"PNG Image (*.png)", "EMF Image (*.emf)", "SVG Image (*.svg)",
-                              "PDF document (*.pdf)"}));
+                              "PDF document (*.pdf)", "Web page (interactive map) (*.html)"}));
         const QByteArray bytes = readAll(out.filePath(written));
         QVERIFY(!bytes.isEmpty());
         if (markOffset >= 0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-cli render, run as a user runs it, without a display.
 #include "casename.h"
+#include "htmlmap.h"
 #include "mapexport.h"
 #include "project/project.h"
 #include "rendersupport.h"
@@ -112,6 +113,18 @@ TEST(RenderCommand, DrawsTheSameImageAsTheLibrary)
     EXPECT_EQ(got, expected);
 }
 
+TEST(RenderCommand, WritesTheLibrarysWebPageHeadedByTheProjectsName)
+{
+    for (const char* name : {"map.html", "Map.HTM"}) {
+        test::TempDir dir;
+        const auto out = dir.file(name).string();
+        const auto r = cli({"render", kRiver, "--out", out, "--series", "1", "--highlight", "3"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto project = Project::open(kRiver);
+        EXPECT_EQ(test::readFile(out), mapHtml(*project, "river-delta-timebased", 1, elementId(3)));
+    }
+}
+
 TEST(RenderCommand, ScaleDrawsTheLibrarysLargerImage)
 {
     test::TempDir dir;
@@ -206,10 +219,11 @@ TEST_P(RenderErrors, AreReportedWithoutWritingAnything)
     test::TempDir dir;
     std::vector<std::string> args{"render"};
     for (const auto& a : c.args)
-        args.push_back(a == "OUT"   ? dir.file("map.png").string()
-                       : a == "SVG" ? dir.file("map.svg").string()
-                       : a == "BAD" ? dir.file("map.jpg").string()
-                                    : a);
+        args.push_back(a == "OUT"    ? dir.file("map.png").string()
+                       : a == "SVG"  ? dir.file("map.svg").string()
+                       : a == "HTML" ? dir.file("map.html").string()
+                       : a == "BAD"  ? dir.file("map.jpg").string()
+                                     : a);
     const auto r = cli(args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -218,41 +232,47 @@ TEST_P(RenderErrors, AreReportedWithoutWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderErrors,
-    ::testing::Values(
-        ErrorCase{"UnknownFormat", {kCoastal, "--out", "BAD"}, 2, ".png, .emf, .svg or .pdf"},
-        ErrorCase{"ScaleOfAVectorPicture",
-                  {kCoastal, "--out", "SVG", "--scale", "2"},
-                  2,
-                  "--scale applies to PNG images only"},
-        ErrorCase{"ScaleZero",
-                  {kCoastal, "--out", "OUT", "--scale", "0"},
-                  2,
-                  "--scale 0 is out of range: use a whole number from 1 to 8."},
-        ErrorCase{"ScaleTooLarge",
-                  {kCoastal, "--out", "OUT", "--scale", "9"},
-                  2,
-                  "--scale 9 is out of range"},
-        ErrorCase{"ScaleNotAWholeNumber",
-                  {kCoastal, "--out", "OUT", "--scale", "1.5"},
-                  2,
-                  "'1.5' is not a whole number"},
-        ErrorCase{"NoOutput", {kCoastal}, 2, "--out PATH is needed."},
-        ErrorCase{"UnknownHighlight",
-                  {kCoastal, "--out", "OUT", "--highlight", "999"},
-                  2,
-                  "There is no element with ID 999."},
-        ErrorCase{"SeriesOutOfRange",
-                  {kRiver, "--out", "OUT", "--series", "7"},
-                  2,
-                  "--series 7 is out of range"},
-        ErrorCase{"SeriesNotANumber",
-                  {kRiver, "--out", "OUT", "--series", "one"},
-                  2,
-                  "'one' is not a whole number"},
-        ErrorCase{"MissingProject",
-                  {"/no/such/project.pathway", "--out", "OUT"},
-                  1,
-                  "Cannot open file \"/no/such/project.pathway\""}),
+    ::testing::Values(ErrorCase{"UnknownFormat",
+                                {kCoastal, "--out", "BAD"},
+                                2,
+                                ".png, .emf, .svg, .pdf or .html"},
+                      ErrorCase{"ScaleOfAVectorPicture",
+                                {kCoastal, "--out", "SVG", "--scale", "2"},
+                                2,
+                                "--scale applies to PNG images only"},
+                      ErrorCase{"ScaleOfAWebPage",
+                                {kCoastal, "--out", "HTML", "--scale", "2"},
+                                2,
+                                "--scale applies to PNG images only"},
+                      ErrorCase{"ScaleZero",
+                                {kCoastal, "--out", "OUT", "--scale", "0"},
+                                2,
+                                "--scale 0 is out of range: use a whole number from 1 to 8."},
+                      ErrorCase{"ScaleTooLarge",
+                                {kCoastal, "--out", "OUT", "--scale", "9"},
+                                2,
+                                "--scale 9 is out of range"},
+                      ErrorCase{"ScaleNotAWholeNumber",
+                                {kCoastal, "--out", "OUT", "--scale", "1.5"},
+                                2,
+                                "'1.5' is not a whole number"},
+                      ErrorCase{"NoOutput", {kCoastal}, 2, "--out PATH is needed."},
+                      ErrorCase{"UnknownHighlight",
+                                {kCoastal, "--out", "OUT", "--highlight", "999"},
+                                2,
+                                "There is no element with ID 999."},
+                      ErrorCase{"SeriesOutOfRange",
+                                {kRiver, "--out", "OUT", "--series", "7"},
+                                2,
+                                "--series 7 is out of range"},
+                      ErrorCase{"SeriesNotANumber",
+                                {kRiver, "--out", "OUT", "--series", "one"},
+                                2,
+                                "'one' is not a whole number"},
+                      ErrorCase{"MissingProject",
+                                {"/no/such/project.pathway", "--out", "OUT"},
+                                1,
+                                "Cannot open file \"/no/such/project.pathway\""}),
     test::CaseName());
 
 TEST(RenderCommand, LabelsTakeTheUsersDecimalSeparator)

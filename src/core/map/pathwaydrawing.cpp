@@ -241,6 +241,7 @@ void PathwayGraphics::drawCaptions(Surface& canvas, const ElementsList& list) co
         const Element& e = list.elements(i);
         if (!e.isPrimaryElement())
             continue;
+        const SurfaceGroup group(canvas, DrawingPart::Caption, i, e.caption());
         canvas.setFontSize(fontSize);
         canvas.setFontColor(e.myColor());
         canvas.textOut(clamp64(m_settings.leftMargin), clamp64(std::int64_t{e.yCoord()} - h / 2),
@@ -290,6 +291,7 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
     for (int s = 0; s < scenarios.scenarioCount(); ++s) {
         const std::int32_t rowY = clamp64(axisTop(layout) + 120 + std::int64_t{60} * s);
         const std::int32_t tickBottom = clamp64(std::int64_t{rowY} + 10);
+        const SurfaceGroup group(canvas, DrawingPart::ScenarioRow, s, scenarios.scenarioName(s));
         canvas.textOut(clamp64(m_settings.leftMargin), rowY, scenarios.scenarioName(s));
         canvas.moveTo(clamp64(std::int64_t{m_settings.leftMargin} + m_settings.titlesAreaWidth),
                       rowY);
@@ -316,18 +318,23 @@ void PathwayGraphics::drawXAxis(Surface& canvas, const ScenarioTable& scenarios,
 void PathwayGraphics::drawPhase(DrawContext& dc) const
 {
     const bool chainPass = dc.phase != VoraZodaDrawingPhase::Grayed && dc.highlight >= 0;
+    const DrawingPart part = dc.phase == VoraZodaDrawingPhase::Grayed ? DrawingPart::ElementUnderlay
+                                                                      : DrawingPart::Element;
     if (!chainPass) {
         drawStartLine(dc);
         for (int i = 0; i < dc.list.count(); ++i) {
             const Element& e = dc.list.elements(i);
+            const SurfaceGroup group(dc.canvas, part, i, e.caption());
             drawElement(dc, e, i);
             if (const Element* p = e.predecessorElement(); p && p != dc.current)
                 drawTransfer(dc, e, i, *p);
         }
         for (int i = 0; i < dc.list.count(); ++i) {
             const Element& e = dc.list.elements(i);
-            if (&e != dc.current)
+            if (&e != dc.current) {
+                const SurfaceGroup group(dc.canvas, part, i, e.caption());
                 drawStation(dc, e, i);
+            }
         }
         return;
     }
@@ -336,12 +343,15 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
     int index = dc.highlight;
     for (int steps = 0; index >= 0 && steps < dc.list.count(); ++steps) {
         const Element& e = dc.list.elements(index);
-        drawElement(dc, e, index);
         const Element* p = e.predecessorElement();
-        if (p && p != dc.current)
-            drawTransfer(dc, e, index, *p);
-        if (&e != dc.current)
-            drawStation(dc, e, index);
+        {
+            const SurfaceGroup group(dc.canvas, part, index, e.caption());
+            drawElement(dc, e, index);
+            if (p && p != dc.current)
+                drawTransfer(dc, e, index, *p);
+            if (&e != dc.current)
+                drawStation(dc, e, index);
+        }
         index = p ? dc.list.findIndex(e.predecessorId()) : -1;
     }
 }

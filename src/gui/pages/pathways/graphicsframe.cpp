@@ -4,6 +4,7 @@
 #include "editsession.h"
 #include "edittext.h"
 #include "elementcommands.h"
+#include "htmlmap.h"
 #include "map/elementproperties.h"
 #include "map/elementswatch.h"
 #include "map/pathwaygraphics.h"
@@ -663,11 +664,17 @@ void GraphicsFrame::userExport(QString& initialDir)
     options.filters = {{QStringLiteral("PNG Image"), QStringLiteral("*.png")},
                        {QStringLiteral("EMF Image"), QStringLiteral("*.emf")},
                        {QStringLiteral("SVG Image"), QStringLiteral("*.svg")},
-                       {QStringLiteral("PDF document"), QStringLiteral("*.pdf")}};
+                       {QStringLiteral("PDF document"), QStringLiteral("*.pdf")},
+                       {QStringLiteral("Web page (interactive map)"), QStringLiteral("*.html")}};
     const auto target = askExportFile(m_context.dialogs(), this, initialDir, options,
-                                      {".png", ".emf", ".svg", ".pdf"});
+                                      {".png", ".emf", ".svg", ".pdf", ".html"});
     if (!target)
         return;
+    // The pictures come in PictureFormat's order, the web page after them.
+    if (target->format == static_cast<int>(PictureFormat::Pdf) + 1) {
+        runReportingErrors(m_context.dialogs(), this, [&] { saveWebPage(target->path); });
+        return;
+    }
     const auto format = static_cast<PictureFormat>(target->format);
     int scale = 1;
     if (format == PictureFormat::Png) {
@@ -678,6 +685,14 @@ void GraphicsFrame::userExport(QString& initialDir)
     }
     runReportingErrors(m_context.dialogs(), this,
                        [&] { savePicture(target->path, format, scale); });
+}
+
+void GraphicsFrame::saveWebPage(const QString& fileName)
+{
+    drawIfStale();
+    saveMapHtml(project(), QFile::encodeName(fileName).toStdString(),
+                QFileInfo(fileName).completeBaseName().toStdString(), seriesSelected(),
+                selectedId(), m_context.monitoringVisible());
 }
 
 std::optional<int> GraphicsFrame::askPngScale()

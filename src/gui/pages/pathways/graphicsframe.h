@@ -71,6 +71,9 @@ public:
     /// Writes the map as shown (series and highlight included), a PNG `scale` times its size;
     /// throws FileError on failure.
     void savePicture(const QString& fileName, PictureFormat format, int scale = 1);
+    /// Writes the map as an interactive web page, headed by the file's name, with the column and
+    /// element shown here chosen first; throws FileError on failure.
+    void saveWebPage(const QString& fileName);
 
     MapPicture* picture() const { return m_picture; }
     DragHandle* rowHandle() const { return m_rowHandle; }

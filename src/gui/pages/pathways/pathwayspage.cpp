@@ -372,14 +372,20 @@ void PathwaysPage::exportSplitScreen()
                        {QStringLiteral("emf file"), QStringLiteral("*.emf")},
                        {QStringLiteral("svg file"), QStringLiteral("*.svg")},
                        {QStringLiteral("pdf file"), QStringLiteral("*.pdf")},
-                       {QStringLiteral("csv file"), QStringLiteral("*.csv")}};
+                       {QStringLiteral("csv file"), QStringLiteral("*.csv")},
+                       {QStringLiteral("html file (interactive map)"), QStringLiteral("*.html")}};
     DialogProvider& dialogs = context().dialogs();
     const auto target = askExportFile(dialogs, this, context().exportDir(), options,
-                                      {".png", ".emf", ".svg", ".pdf", ".csv"});
+                                      {".png", ".emf", ".svg", ".pdf", ".csv", ".html"});
     if (!target)
         return;
-    // The pictures are the map's, in PictureFormat's order; the grid goes out as CSV.
+    // The pictures are the map's, in PictureFormat's order; the grid goes out as CSV, and the
+    // map as a web page last.
     constexpr int CsvFormat = static_cast<int>(PictureFormat::Pdf) + 1;
+    if (target->format == CsvFormat + 1) {
+        runReportingErrors(dialogs, this, [&] { m_map->saveWebPage(target->path); });
+        return;
+    }
     if (target->format == CsvFormat) {
         runReportingErrors(dialogs, this, [&] {
             saveBytes(QFile::encodeName(target->path).toStdString(),

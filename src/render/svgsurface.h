@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "map/surface.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QSize>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+/// Text as XML character data or an attribute value: markup characters escaped, characters XML
+/// does not allow (controls but tab, line feed and carriage return) left out, and byte
+/// sequences that are not UTF-8 replaced by U+FFFD. Safe in HTML text and quoted attributes too.
+std::string escapeXml(const std::string& utf8);
+
+/// Writes the calls of the map drawing as an SVG document of plain shapes: a line per segment,
+/// an ellipse per station, a rectangle per filled area and a text per text, in the map font
+/// named by its family. The drawing's groups become `<g>` elements whose class tells the part
+/// ("e" an element in colour, "u" its silver underlay, "c" its caption, "s" a scenario's year
+/// row) and whose `data-e` or `data-s` attribute the list position or scenario, so that a page
+/// can point at them; the first coloured group of an element carries its caption as label.
+class SvgSurface final : public Surface {
+public:
+    SvgSurface(QSize size, const std::string& title, const std::string& description);
+
+    void setPenColor(Color color) override;
+    void setPenWidth(int width) override;
+    void setBrushColor(Color color) override;
+    void setFontSize(int points) override;
+    void setFontColor(Color color) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void fillRect(int left, int top, int right, int bottom) override;
+    void ellipse(int left, int top, int right, int bottom) override;
+    void textOut(int x, int y, const std::string& utf8) override;
+    TextExtent textExtent(const std::string& utf8) override;
+    void beginGroup(DrawingPart part, int index, const std::string& label) override;
+    void endGroup() override;
+
+    /// The whole document; the surface is done with.
+    std::string finish();
+
+private:
+    /// Opens the pending group before its first shape: empty groups are never written.
+    void openGroup();
+
+    std::string m_out;
+    Color m_penColor = 0;
+    int m_penWidth = 1;
+    Color m_brushColor = 0xFFFFFF;
+    Color m_fontColor = 0;
+    int m_fontSize = 0;
+    QFont m_font;
+    QFontMetrics m_metrics;
+    int m_x = 0;
+    int m_y = 0;
+    /// The group begun and not yet written, and whether one is open in the output.
+    std::string m_pendingGroup;
+    bool m_groupOpen = false;
+    /// The element the pending group labels, or -1.
+    int m_labelIndex = -1;
+    /// Elements whose coloured group has been labelled.
+    std::vector<bool> m_labelled;
+};
+
+} // namespace vantrel
