@@ -177,6 +177,15 @@ TEST_F(WebMapInBrowser, AReaderPointsClicksAndChoosesAScenario)
     const auto [rx, ry] = pointOn(retreat);
     m_browser->click(rx, ry);
     EXPECT_EQ(colouredShown(), chainOf(list, retreat));
+    // Printed, the page is the plain map: every element in colour, no controls.
+    m_browser->emulateMedia(QStringLiteral("print"));
+    EXPECT_EQ(colouredShown(), allOf(list));
+    EXPECT_EQ(
+        m_browser
+            ->evaluate(QStringLiteral("getComputedStyle(document.querySelector('header')).display"))
+            .toString(),
+        QStringLiteral("none"));
+    m_browser->emulateMedia({});
     m_browser->pressKey(QStringLiteral("Escape"));
     EXPECT_EQ(colouredShown(), allOf(list));
     EXPECT_EQ(tooltip(), "");

@@ -353,6 +353,11 @@ void HeadlessChromium::pressKey(const QString& key, bool shift)
     call(QStringLiteral("Input.dispatchKeyEvent"), params);
 }
 
+void HeadlessChromium::emulateMedia(const QString& media)
+{
+    call(QStringLiteral("Emulation.setEmulatedMedia"), {{QStringLiteral("media"), media}});
+}
+
 QByteArray HeadlessChromium::screenshot()
 {
     const QJsonObject result =

@@ -46,6 +46,9 @@ public:
     /// A key press and release: `key` as the DOM names it ("Tab", "Escape", "Enter").
     void pressKey(const QString& key, bool shift = false);
 
+    /// Shows the page as for `media` ("print", "screen"); empty for the page's own.
+    void emulateMedia(const QString& media);
+
     /// The page as a PNG image.
     QByteArray screenshot();
 
