@@ -33,7 +33,7 @@ constexpr const char* Script = R"JS((function () {
   figure.querySelectorAll('g[data-e]').forEach(function (g) {
     var i = +g.getAttribute('data-e');
     (groups[i] = groups[i] || []).push(g);
-    if (g.classList.contains('e') && g.hasAttribute('aria-label')) {
+    if (g.classList.contains('u') && g.hasAttribute('aria-label')) {
       g.setAttribute('tabindex', '0');
       g.setAttribute('role', 'button');
       g.setAttribute('aria-pressed', 'false');
@@ -106,7 +106,7 @@ constexpr const char* Script = R"JS((function () {
     figure.querySelectorAll('g.s').forEach(function (g) {
       g.classList.toggle('shown', +g.getAttribute('data-s') === c);
     });
-    if (highlighted >= 0) highlight(highlighted);
+    hideTip();
   }
 
   figure.addEventListener('pointermove', function (ev) {
@@ -153,9 +153,9 @@ figure { margin: 0; }
 svg { display: block; max-width: 100%; height: auto; }
 svg text { font-kerning: none; font-variant-ligatures: none; white-space: pre; }
 g[data-e] { cursor: pointer; }
-g.e:focus { outline: none; }
-g.e:focus-visible { outline: 2px solid #1a5fb4; outline-offset: 2px; }
-.hl g.e:not(.on) { display: none; }
+g.u:focus { outline: none; }
+g.u:focus-visible { outline: 2px solid #1a5fb4; outline-offset: 2px; }
+.hl g.e:not(.on), .hl g.l { display: none; }
 .pick g.s:not(.shown) { display: none; }
 .off { display: none; }
 #tip { position: fixed; z-index: 1; max-width: 28em; padding: 0.4em 0.6em; background: #ffffe8; border: 1px solid #888; box-shadow: 0 2px 6px rgba(0, 0, 0, 0.25); pointer-events: none; }
@@ -166,7 +166,7 @@ g.e:focus-visible { outline: 2px solid #1a5fb4; outline-offset: 2px; }
 @media print {
   header, #tip, #status { display: none; }
   main { padding: 0; overflow: visible; }
-  .hl g.e:not(.on) { display: inline; }
+  .hl g.e:not(.on), .hl g.l { display: inline; }
   .pick g.s:not(.shown) { display: inline; }
 }
 )CSS";

@@ -146,8 +146,8 @@ void SvgSurface::lineTo(int x, int y)
     const int fromY = m_y;
     m_x = x;
     m_y = y;
-    // A line of no length leaves no trace.
-    if (fromX == x && fromY == y)
+    // A hairline of no length leaves no trace; a thick one is a dot, as on screen.
+    if (fromX == x && fromY == y && m_penWidth <= 1)
         return;
     openGroup();
     const int width = std::max(1, m_penWidth);
@@ -219,6 +219,7 @@ void SvgSurface::beginGroup(DrawingPart part, int index, const std::string& labe
     const bool scenario = part == DrawingPart::ScenarioRow;
     const char* kind = part == DrawingPart::ElementUnderlay ? "u"
                        : part == DrawingPart::Caption       ? "c"
+                       : part == DrawingPart::StartLine     ? "l"
                        : scenario                           ? "s"
                                                             : "e";
     m_pendingGroup = std::string("<g class=\"") + kind +
@@ -226,7 +227,7 @@ void SvgSurface::beginGroup(DrawingPart part, int index, const std::string& labe
     m_labelIndex = -1;
     if (scenario) {
         m_pendingGroup += " aria-label=\"" + escapeXml(label) + '"';
-    } else if (part == DrawingPart::Element && index >= 0) {
+    } else if (part == DrawingPart::ElementUnderlay && index >= 0) {
         const auto at = static_cast<std::size_t>(index);
         if (at >= m_labelled.size())
             m_labelled.resize(at + 1, false);
@@ -245,7 +246,8 @@ void SvgSurface::openGroup()
     m_out += m_pendingGroup;
     m_pendingGroup.clear();
     m_groupOpen = true;
-    // An element is labelled once, with its first coloured shapes.
+    // An element is labelled once, with its first shapes of the silver underlay: drawn for
+    // every element in list order and never hidden, it is what a reader tabs to.
     if (m_labelIndex >= 0)
         m_labelled[static_cast<std::size_t>(m_labelIndex)] = true;
 }

@@ -20,8 +20,9 @@ std::string escapeXml(const std::string& utf8);
 /// an ellipse per station, a rectangle per filled area and a text per text, in the map font
 /// named by its family. The drawing's groups become `<g>` elements whose class tells the part
 /// ("e" an element in colour, "u" its silver underlay, "c" its caption, "s" a scenario's year
-/// row) and whose `data-e` or `data-s` attribute the list position or scenario, so that a page
-/// can point at them; the first coloured group of an element carries its caption as label.
+/// row, "l" the current situation's start line in colour) and whose `data-e` or `data-s`
+/// attribute the list position or scenario, so that a page can point at them; the first group
+/// of an element's underlay carries its caption as label.
 class SvgSurface final : public Surface {
 public:
     SvgSurface(QSize size, const std::string& title, const std::string& description);
@@ -62,7 +63,7 @@ private:
     bool m_groupOpen = false;
     /// The element the pending group labels, or -1.
     int m_labelIndex = -1;
-    /// Elements whose coloured group has been labelled.
+    /// Elements whose underlay has been labelled.
     std::vector<bool> m_labelled;
 };
 

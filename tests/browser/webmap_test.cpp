@@ -169,8 +169,13 @@ TEST_F(WebMapInBrowser, AReaderPointsClicksAndChoosesAScenario)
 
     // A click highlights its pathway, the rest shows in silver beneath; a click on another
     // element moves the highlight; Escape clears.
+    const QString startLinesShown =
+        QStringLiteral("[...document.querySelectorAll('g.l')].filter(g => "
+                       "getComputedStyle(g).display !== 'none').length");
+    EXPECT_GT(evaluateInt(startLinesShown), 0);
     m_browser->click(x, y);
     EXPECT_EQ(colouredShown(), chainOf(list, barrier));
+    EXPECT_EQ(evaluateInt(startLinesShown), 0);
     EXPECT_EQ(evaluateInt(QStringLiteral("[...document.querySelectorAll('g.u')].filter("
                                          "g => getComputedStyle(g).display !== 'none').length")),
               evaluateInt(QStringLiteral("document.querySelectorAll('g.u').length")));
@@ -218,16 +223,14 @@ TEST_F(WebMapInBrowser, TheKeyboardAloneReachesEveryElement)
     const QString url = open(*project);
     m_browser->movePointer(0, 0);
     // Past the scenario list, Tab walks the elements in list order, each naming itself.
-    std::set<int> reached;
+    std::vector<int> reached;
     for (int presses = 0; presses < list.count() + 3; ++presses) {
         m_browser->pressKey(QStringLiteral("Tab"));
         const int focused = evaluateInt(QStringLiteral(
-            "document.activeElement.matches('g.e') ? +document.activeElement.dataset.e : -1"));
+            "document.activeElement.matches('g.u') ? +document.activeElement.dataset.e : -1"));
         if (focused < 0)
             continue;
-        reached.insert(focused);
-        if (static_cast<int>(reached.size()) == list.count())
-            break;
+        reached.push_back(focused);
         EXPECT_EQ(tooltip().rfind(list.elements(focused).caption(), 0), 0u) << tooltip();
         EXPECT_EQ(m_browser
                       ->evaluate(QStringLiteral("document.activeElement.getAttribute("
@@ -235,8 +238,11 @@ TEST_F(WebMapInBrowser, TheKeyboardAloneReachesEveryElement)
                       .toString()
                       .toStdString(),
                   list.elements(focused).caption());
+        if (static_cast<int>(reached.size()) == list.count())
+            break;
     }
-    EXPECT_EQ(reached, allOf(list));
+    const std::set<int> all = allOf(list);
+    EXPECT_EQ(reached, std::vector<int>(all.begin(), all.end()));
     // Enter highlights the focused element's pathway, Escape clears.
     const int last = evaluateInt(QStringLiteral("+document.activeElement.dataset.e"));
     m_browser->pressKey(QStringLiteral("Enter"));

@@ -9,6 +9,8 @@
 #include "svgsurface.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -61,7 +63,7 @@ TEST(WebMap, SvgNamesEveryElementOnceAndKeepsItsPartsApart)
         else if (xml.name() == QLatin1String("g")) {
             kinds.insert(xml.attributes().value("class").toString());
             if (xml.attributes().hasAttribute("aria-label") &&
-                xml.attributes().value("class") == QLatin1String("e"))
+                xml.attributes().value("class") == QLatin1String("u"))
                 labels.insert(xml.attributes().value("aria-label").toString());
         }
     }
@@ -69,7 +71,7 @@ TEST(WebMap, SvgNamesEveryElementOnceAndKeepsItsPartsApart)
     EXPECT_EQ(title, QStringLiteral("Pathway map"));
     EXPECT_TRUE(description.contains(QStringLiteral("10 elements"))) << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("Moderate rise"))) << description.toStdString();
-    EXPECT_EQ(kinds, (std::set<QString>{"e", "u", "c", "s"}));
+    EXPECT_EQ(kinds, (std::set<QString>{"e", "u", "c", "s", "l"}));
     const ElementsList& list = project->elements();
     ASSERT_EQ(static_cast<int>(labels.size()), list.count());
     for (int i = 0; i < list.count(); ++i)
@@ -80,13 +82,17 @@ TEST(WebMap, ProjectTextStaysText)
 {
     auto project = test::openExample("coastal-town.pathway");
     ElementsList& list = project->elements();
-    list.elements(1).setCaption("</script><script>alert(1)</script>");
+    list.elements(1).setCaption("</ScRiPt><script>alert(1)</script> <!-- \xe2\x80\xa9");
     list.elements(2).setCaption("<img src=x onerror=alert(2)> & \"quoted\" \xe2\x80\xa8 \x01 \xff");
     project->scenarios().setScenarioName(0, "</SCRIPT><b>bold</b>");
     const std::string page = mapHtml(*project, "<i>Town</i> & sea");
     // The only markup is the page's own: two script elements, no image, no bold, no italics.
-    EXPECT_EQ(occurrences(page, "</script>"), 2);
-    EXPECT_EQ(occurrences(page, "<script"), 2);
+    std::string lower = page;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(occurrences(lower, "</script"), 2);
+    EXPECT_EQ(occurrences(lower, "<script"), 2);
+    EXPECT_EQ(lower.find("<!--"), std::string::npos);
     EXPECT_EQ(page.find("<img"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_EQ(page.find("<i>"), std::string::npos);
@@ -96,7 +102,8 @@ TEST(WebMap, ProjectTextStaysText)
     EXPECT_NE(page.find("&lt;i&gt;Town&lt;/i&gt; &amp; sea"), std::string::npos);
     // In the tooltip data: escaped for a script element, the line separator too, and what was
     // not UTF-8 replaced.
-    EXPECT_NE(page.find("\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)"), std::string::npos);
+    EXPECT_NE(page.find("\"\\u003c/ScRiPt\\u003e\\u003cscript\\u003ealert(1)"), std::string::npos);
+    EXPECT_NE(page.find("\\u2029"), std::string::npos);
     EXPECT_NE(page.find("\\u2028"), std::string::npos);
     EXPECT_EQ(page.find('\x01'), std::string::npos);
     EXPECT_EQ(page.find('\xff'), std::string::npos);
@@ -110,6 +117,8 @@ TEST(WebMap, EscapingDropsWhatXmlCannotHold)
         {std::string("nul\0bell\x07", 9), "nulbell"},
         {"\xc3\xa9t\xc3\xa9 \xf0\x9f\x8c\x8a", "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8c\x8a"},
         {"broken \xc3", "broken \xef\xbf\xbd"},
+        {"overlong \xc0\xbc", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
+        {"non-characters \xef\xbf\xbe\xef\xbf\xbf", "non-characters "},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(escapeXml(in), out) << in;

@@ -210,8 +210,11 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
     const std::string svg = mapBytes(*project, PictureFormat::Svg, c.series, highlight);
 
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
-    int lines = 0;
-    int ellipses = 0;
+    std::vector<std::string> lines;
+    std::vector<std::string> ellipses;
+    const auto attr = [&xml](const char* name) {
+        return xml.attributes().value(name).toString();
+    };
     std::vector<std::string> texts;
     QString width;
     QString viewBox;
@@ -222,10 +225,16 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
         if (name == QLatin1String("svg")) {
             width = xml.attributes().value("width").toString();
             viewBox = xml.attributes().value("viewBox").toString();
-        } else if (name == QLatin1String("polyline") || name == QLatin1String("line")) {
-            ++lines;
-        } else if (name == QLatin1String("ellipse") || name == QLatin1String("circle")) {
-            ++ellipses;
+        } else if (name == QLatin1String("line")) {
+            lines.push_back(
+                QStringList{attr("x1"), attr("y1"), attr("x2"), attr("y2"), attr("stroke-width")}
+                    .join(QLatin1Char(' '))
+                    .toStdString());
+        } else if (name == QLatin1String("ellipse")) {
+            ellipses.push_back(
+                QStringList{attr("cx"), attr("cy"), attr("rx"), attr("ry"), attr("stroke-width")}
+                    .join(QLatin1Char(' '))
+                    .toStdString());
         } else if (name == QLatin1String("text")) {
             texts.push_back(xml.readElementText().toStdString());
         }
@@ -234,11 +243,29 @@ TEST_P(SameDrawing, SvgHoldsTheRecordedPrimitives)
     const PathwayGraphics& g = project->graphics();
     EXPECT_EQ(viewBox,
               QStringLiteral("0 0 %1 %2").arg(g.drawingAreaWidth()).arg(g.drawingAreaHeight()));
-    // A line of no length leaves no trace in SVG (a polyline of one point is nothing).
-    const auto drawn = recording.select(
-        [](const Primitive& p) { return p.isLine() && (p.x1 != p.x2 || p.y1 != p.y2); });
-    EXPECT_EQ(lines, static_cast<int>(drawn.size()));
-    EXPECT_EQ(ellipses, static_cast<int>(recording.ellipses().size()));
+    // Lines and rings stand where the screen strokes them, through pixel centres; a hairline of
+    // no length leaves no trace, a thick one is a dot.
+    const auto half = [](int pixel) {
+        return QString::number(pixel + 0.5, 'f', 1).remove(QStringLiteral(".0")).toStdString();
+    };
+    std::vector<std::string> expectedLines;
+    for (const auto& p : recording.select([](const Primitive& p) {
+             return p.isLine() && (p.x1 != p.x2 || p.y1 != p.y2 || p.penWidth > 1);
+         }))
+        expectedLines.push_back(half(p.x1) + " " + half(p.y1) + " " + half(p.x2) + " " +
+                                half(p.y2) + " " + std::to_string(std::max(1, p.penWidth)));
+    EXPECT_EQ(lines, expectedLines);
+    std::vector<std::string> expectedEllipses;
+    for (const auto& p : recording.ellipses()) {
+        const auto halves = [](std::int64_t twice) {
+            return QString::number(twice / 2.0, 'f', 1).remove(QStringLiteral(".0")).toStdString();
+        };
+        expectedEllipses.push_back(halves(std::int64_t{p.x1} * 2 + 1 + (p.x2 - p.x1)) + " " +
+                                   halves(std::int64_t{p.y1} * 2 + 1 + (p.y2 - p.y1)) + " " +
+                                   halves(p.x2 - p.x1) + " " + halves(p.y2 - p.y1) + " " +
+                                   std::to_string(std::max(1, p.penWidth)));
+    }
+    EXPECT_EQ(ellipses, expectedEllipses);
     std::vector<std::string> expectedTexts;
     for (const auto& t : recording.texts())
         if (!t.text.empty())

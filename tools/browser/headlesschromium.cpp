@@ -63,10 +63,17 @@ std::string chromiumExecutable()
 HeadlessChromium::HeadlessChromium(const std::string& executable, int width, int height)
     : m_profile(makeProfileFolder())
 {
-    int commands[2];
-    int answers[2];
-    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0)
+    // A browser that died must be an error to report, not a signal that ends the caller.
+    std::signal(SIGPIPE, SIG_IGN);
+    int commands[2] = {-1, -1};
+    int answers[2] = {-1, -1};
+    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0) {
+        for (const int fd : {commands[0], commands[1], answers[0], answers[1]})
+            if (fd >= 0)
+                close(fd);
+        shutDown();
         throw BrowserError("Cannot make the pipes to the browser.");
+    }
     const std::string size =
         "--window-size=" + std::to_string(width) + "," + std::to_string(height);
     const std::string profile = "--user-data-dir=" + m_profile;
@@ -95,9 +102,15 @@ HeadlessChromium::HeadlessChromium(const std::string& executable, int width, int
         argv.push_back(a.data());
     argv.push_back(nullptr);
     m_pid = fork();
-    if (m_pid < 0)
+    if (m_pid < 0) {
+        for (const int fd : {commands[0], commands[1], answers[0], answers[1]})
+            close(fd);
+        shutDown();
         throw BrowserError("Cannot start the browser.");
+    }
     if (m_pid == 0) {
+        // Its own process group, so that its helpers go with it.
+        setpgid(0, 0);
         // Only calls that are safe after a fork from here on. The protocol runs over
         // descriptors 3 (to the browser) and 4 (from it); the ends are moved out of the way
         // first, in case either already is 3 or 4.
@@ -107,6 +120,9 @@ HeadlessChromium::HeadlessChromium(const std::string& executable, int width, int
         if (in < 0 || out < 0 || devNull < 0 || dup2(in, 3) < 0 || dup2(out, 4) < 0 ||
             dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(devNull, 2) < 0)
             _exit(126);
+        close(in);
+        close(out);
+        close(devNull);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -114,6 +130,16 @@ HeadlessChromium::HeadlessChromium(const std::string& executable, int width, int
     close(answers[1]);
     m_toBrowser = commands[1];
     m_fromBrowser = answers[0];
+    try {
+        attach(width, height);
+    } catch (...) {
+        shutDown();
+        throw;
+    }
+}
+
+void HeadlessChromium::attach(int width, int height)
+{
 
     const QString target = call(QStringLiteral("Target.createTarget"),
                                 {{QStringLiteral("url"), QStringLiteral("about:blank")}}, false)
@@ -135,29 +161,43 @@ HeadlessChromium::HeadlessChromium(const std::string& executable, int width, int
 
 HeadlessChromium::~HeadlessChromium()
 {
+    shutDown();
+}
+
+void HeadlessChromium::shutDown()
+{
     if (m_toBrowser >= 0) {
         try {
             call(QStringLiteral("Browser.close"), {}, false);
         } catch (const std::exception&) {
         }
         close(m_toBrowser);
+        m_toBrowser = -1;
     }
-    if (m_fromBrowser >= 0)
+    if (m_fromBrowser >= 0) {
         close(m_fromBrowser);
+        m_fromBrowser = -1;
+    }
     if (m_pid > 0) {
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         int status = 0;
         while (waitpid(m_pid, &status, WNOHANG) == 0) {
             if (Clock::now() > deadline) {
+                kill(-m_pid, SIGKILL);
                 kill(m_pid, SIGKILL);
                 waitpid(m_pid, &status, 0);
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        // Helpers of the browser that outlived it.
+        kill(-m_pid, SIGKILL);
+        m_pid = -1;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(m_profile, ignored);
+    if (!m_profile.empty())
+        std::filesystem::remove_all(m_profile, ignored);
+    m_profile.clear();
 }
 
 QJsonObject HeadlessChromium::readMessage(Clock::time_point deadline)
@@ -263,7 +303,12 @@ void HeadlessChromium::open(const QString& url, const QString& readyExpression)
     m_console.clear();
     m_requests.clear();
     m_eventsSeen.clear();
-    call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
+    const QJsonObject navigated =
+        call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
+    if (const QString error = navigated.value(QLatin1String("errorText")).toString();
+        !error.isEmpty())
+        throw BrowserError("The browser cannot open " + url.toStdString() + ": " +
+                           error.toStdString());
     waitForEvent(QStringLiteral("Page.loadEventFired"), CallTimeout);
     if (readyExpression.isEmpty())
         return;

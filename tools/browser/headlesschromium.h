@@ -58,6 +58,10 @@ public:
     const QStringList& requests() const { return m_requests; }
 
 private:
+    /// Opens the page the protocol talks to.
+    void attach(int width, int height);
+    /// Closes the browser (killing it when it does not go), its pipes and its profile.
+    void shutDown();
     QJsonObject call(const QString& method, const QJsonObject& params = {}, bool onPage = true);
     /// Reads one message, or throws at the deadline.
     QJsonObject readMessage(std::chrono::steady_clock::time_point deadline);

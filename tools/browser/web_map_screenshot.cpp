@@ -29,12 +29,14 @@ int main(int argc, char** argv)
         if (argc == 4) {
             const QString element = QString::fromLocal8Bit(argv[3]);
             const auto [x, y] =
-                browser.centreOf(QStringLiteral("g.e[data-e=\"%1\"] line").arg(element));
+                browser.centreOf(QStringLiteral("g.u[data-e=\"%1\"] line").arg(element));
             browser.click(x, y);
             browser.movePointer(x + 1, y);
         }
+        const QByteArray png = browser.screenshot();
         QFile out(QString::fromLocal8Bit(argv[2]));
-        if (!out.open(QIODevice::WriteOnly) || out.write(browser.screenshot()) < 0) {
+        if (png.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(png) != png.size() ||
+            !out.flush()) {
             std::fprintf(stderr, "Cannot write %s\n", argv[2]);
             return 1;
         }

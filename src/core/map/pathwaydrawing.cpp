@@ -321,7 +321,15 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
     const DrawingPart part = dc.phase == VoraZodaDrawingPhase::Grayed ? DrawingPart::ElementUnderlay
                                                                       : DrawingPart::Element;
     if (!chainPass) {
-        drawStartLine(dc);
+        {
+            const int current = dc.current ? dc.list.indexOf(dc.current) : -1;
+            const SurfaceGroup group(dc.canvas,
+                                     dc.phase == VoraZodaDrawingPhase::Grayed
+                                         ? DrawingPart::ElementUnderlay
+                                         : DrawingPart::StartLine,
+                                     current, dc.current ? dc.current->caption() : std::string());
+            drawStartLine(dc);
+        }
         for (int i = 0; i < dc.list.count(); ++i) {
             const Element& e = dc.list.elements(i);
             const SurfaceGroup group(dc.canvas, part, i, e.caption());

@@ -23,6 +23,8 @@ enum class DrawingPart {
     ElementUnderlay,
     /// The caption of an element before its row.
     Caption,
+    /// The current situation's start line in colour, which a highlighted map leaves silver.
+    StartLine,
     /// The year row of a scenario under the axis.
     ScenarioRow,
 };
