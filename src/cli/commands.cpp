@@ -3,6 +3,7 @@
 
 #include "costdatacommand.h"
 #include "exportcommand.h"
+#include "importcommand.h"
 #include "project/project.h"
 #include "projectjson.h"
 #include "rendercommand.h"
@@ -324,11 +325,14 @@ const std::vector<Command>& commands()
          "      decision points of the elements with a lead time. SVG, EMF and PDF keep\n"
          "      lines and text as such. Needs no display.",
          runRender},
-        {"export", "table|scenarios|scorecard|scenario-chart FILE --out PATH",
+        {"export", "table|elements|scenarios|scorecard|scenario-chart FILE --out PATH [--entered]",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
          "      with byte-order mark, lines ended by CR LF). table: the action table, header row\n"
          "      first, every column including the costs and calculated costs, numbers with \".\".\n"
-         "      scenarios: the yearly values of every scenario, then their economic parameters.\n"
+         "      elements: one row per element with every field, the sheet that import reads.\n"
+         "      scenarios: the yearly values of every scenario, then their economic parameters;\n"
+         "      with --entered only the values entered (the sheet that import gives back\n"
+         "      unchanged).\n"
          "      scorecard: the scorecard in list order, as CSV or, by the extension of PATH, as a\n"
          "      PNG, EMF, SVG or PDF picture of the card.\n"
          "      scenario-chart: the scenario screen's chart, every scenario's curve with the\n"
@@ -336,6 +340,15 @@ const std::vector<Command>& commands()
          "      in a time-based project the tipping years per column; PNG, EMF, SVG or PDF by\n"
          "      the extension of PATH, 1000 x 600 pixels.",
          runExport},
+        {"import", "[FILE] [--elements E.csv] [--scenarios S.csv] [--time-based] [--out OUT]",
+         "Takes sheets in. Without FILE: a new project built from the elements sheet (and the\n"
+         "      scenarios sheet, whose first and last years set the timeframe), condition based\n"
+         "      or with --time-based time based, saved as OUT. With FILE: its elements and/or\n"
+         "      scenarios replaced by the sheets', everything else kept, saved over FILE\n"
+         "      (atomically) or as OUT. CSV with \",\" or \";\" (then with a decimal comma),\n"
+         "      UTF-8 with or without byte-order mark. Every problem is named by file, row and\n"
+         "      column (exit status 1), and then nothing is written.",
+         runImport},
         {"monitoring", "FILE --out PATH",
          "Writes the monitoring plan of FILE to PATH as the window exports it (CSV, UTF-8 with\n"
          "      byte-order mark, CR LF): every element with a lead time, the earliest decision\n"

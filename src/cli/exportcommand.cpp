@@ -4,6 +4,8 @@
 #include "actions/actiontable.h"
 #include "commands.h"
 #include "csv/csvwriter.h"
+#include "exchange/elementscsv.h"
+#include "exchange/scenarioscsv.h"
 #include "monitoring/decisionpoints.h"
 #include "project/filenames.h"
 #include "project/project.h"
@@ -84,6 +86,10 @@ const std::vector<ExportKind>& exportKinds()
 {
     static const std::vector<ExportKind> kinds{
         {"table", actionTableCsv},
+        {"elements",
+         [](const Project& project, const std::string&) {
+             return exchange::elementsCsvBytes(project);
+         }},
         {"scenarios", scenariosCsv},
         {"scorecard", scoreCard, checkScoreCardName},
         {"scenario-chart", scenarioChart, checkPictureName},
@@ -132,8 +138,18 @@ int runExport(const std::vector<std::string>& argsIn, std::ostream&)
     std::string outPath;
     if (!takeOption(args, "--out", outPath))
         throw UsageError("--out PATH is needed.");
+    // The scenarios as entered, without the years the table interpolates: the sheet that
+    // import takes back unchanged.
+    const bool entered = takeFlag(args, "--entered");
+    if (entered && std::string(kind.name) != "scenarios")
+        throw UsageError("--entered applies to the scenarios.");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
+    if (entered) {
+        const auto project = openProject(args[0]);
+        saveBytes(outPath, [&] { return exchange::scenariosCsvBytes(*project); });
+        return 0;
+    }
     if (kind.checkOut)
         kind.checkOut(outPath);
 

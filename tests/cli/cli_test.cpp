@@ -538,5 +538,114 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownOption", {"info", "--yaml", "x"}, 2, "Unknown option --yaml."}),
     test::CaseName());
 
+// --- Sheets in and out -------------------------------------------------------------------------
+
+TEST(CliImport, ExportedSheetsTakenBackIntoACopyGiveTheSameFile)
+{
+    for (const char* name : {"coastal-town.pathway", "river-delta-timebased.pathway"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string copy = dir.file("copy.pathway").string();
+        fs::copy_file(example(name), copy);
+        const std::string elements = dir.file("elements.csv").string();
+        const std::string scenarios = dir.file("scenarios.csv").string();
+        ASSERT_EQ(cli({"export", "elements", copy, "--out", elements}).status, 0);
+        std::vector<std::string> import{"import", copy, "--elements", elements};
+        if (std::string(name) == "coastal-town.pathway") {
+            ASSERT_EQ(cli({"export", "scenarios", copy, "--entered", "--out", scenarios}).status,
+                      0);
+            import.insert(import.end(), {"--scenarios", scenarios});
+        }
+        const RunResult r = cli(import);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(test::readFile(copy), test::readFile(example(name)));
+    }
+}
+
+TEST(CliImport, BuildsANewProjectFromAWorkshopSheetAndAClimateSeries)
+{
+    test::TempDir dir;
+    const std::string out = dir.file("new.pathway").string();
+    const RunResult r =
+        cli({"import", "--elements", test::dataPath("import/workshop-calc-de.csv").string(),
+             "--scenarios", test::dataPath("import/climate-calc-de.csv").string(), "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult info = cli({"tipping-years", out});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Storm surge barrier"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Tipping year (SSP5-8.5)"), std::string::npos) << info.out;
+}
+
+struct ImportCase {
+    const char* name;
+    const char* elements;  // the elements sheet's text, or null
+    const char* scenarios; // the scenarios sheet's text, or null
+    bool intoExample;      // into a copy of the coastal town, else a new project
+    int status;
+    const char* message;
+};
+class CliImportErrors : public testing::TestWithParam<ImportCase> {};
+
+TEST_P(CliImportErrors, NameTheMistakeAndLeaveNoFileBehind)
+{
+    const ImportCase& c = GetParam();
+    test::TempDir dir;
+    const std::string project = dir.file("town.pathway").string();
+    fs::copy_file(example("coastal-town.pathway"), project);
+    std::vector<std::string> args{"import"};
+    if (c.intoExample)
+        args.push_back(project);
+    if (c.elements) {
+        test::writeFile(dir.file("e.csv"), c.elements);
+        args.insert(args.end(), {"--elements", dir.file("e.csv").string()});
+    }
+    if (c.scenarios) {
+        test::writeFile(dir.file("s.csv"), c.scenarios);
+        args.insert(args.end(), {"--scenarios", dir.file("s.csv").string()});
+    }
+    if (!c.intoExample)
+        args.insert(args.end(), {"--out", dir.file("new.pathway").string()});
+    const RunResult r = cli(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("new.pathway")));
+    EXPECT_EQ(test::readFile(project), test::readFile(example("coastal-town.pathway")));
+    // Nothing else: no temporary file of a write that never happened.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+              1 + (c.elements ? 1 : 0) + (c.scenarios ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliImportErrors,
+    testing::Values(
+        ImportCase{"IdUsedTwice", "ID,Kind,Tipping condition\n1,Current situation,0\n1,Action,1\n",
+                   nullptr, true, 1, "e.csv, row 3, column \"ID\": ID 1 is used twice"},
+        ImportCase{"LinkInACircle",
+                   "ID;Kind;First;Tipping condition\n1;Current situation;;0\n2;Action;3;1\n"
+                   "3;Action;2;1,5\n",
+                   nullptr, false, 1, "the links run in a circle: 2 -> 3 -> 2."},
+        ImportCase{"YearOutsideTheTimeframe", nullptr, "Year,A\n2200,1\n", true, 1,
+                   "s.csv, row 2, column \"Year\": the year 2200 lies outside the timeframe"},
+        ImportCase{"NotANumberInANewProject",
+                   "ID,Kind,Tipping condition\n1,Current situation,zero\n", nullptr, false, 1,
+                   "e.csv, row 2, column \"Tipping condition\": 'zero' is not a number."},
+        ImportCase{"NoSheet", nullptr, nullptr, true, 2, "Name a sheet to take in"},
+        ImportCase{"NewProjectWithoutElements", nullptr, "Year,A\n2030,1\n", false, 2,
+                   "A new project is built from --elements FILE"}),
+    test::CaseName());
+
+TEST(CliImport, RefusesToWriteOverASheet)
+{
+    test::TempDir dir;
+    const std::string elements = dir.file("e.csv").string();
+    ASSERT_EQ(
+        cli({"export", "elements", example("coastal-town.pathway"), "--out", elements}).status, 0);
+    const std::string before = test::readFile(elements);
+    const RunResult r = cli({"import", "--elements", elements, "--out", elements});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("would be written over the sheet"), std::string::npos) << r.err;
+    EXPECT_EQ(test::readFile(elements), before);
+}
+
 } // namespace
 } // namespace vantrel

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/element.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+class Project;
+
+namespace exchange {
+
+/// A sheet to take in: its bytes and the name its problems are reported under.
+struct Sheet {
+    std::string bytes;
+    std::string name;
+};
+
+/// A new project of `type` built from a sheet of elements and, optionally, one of scenarios
+/// (condition based only), whose first and last year rows set the timeframe; everything else is
+/// a new project's. Throws ImportError with every problem of both sheets; nothing is made then.
+std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elements,
+                                           const std::optional<Sheet>& scenarios);
+
+/// Replaces the elements and/or the scenarios of a project by the sheets' and keeps everything
+/// else. Both sheets are read whole before anything changes: on any problem (ImportError) the
+/// project is as it was.
+void importSheets(Project& project, const std::optional<Sheet>& elements,
+                  const std::optional<Sheet>& scenarios);
+
+} // namespace exchange
+} // namespace vantrel
