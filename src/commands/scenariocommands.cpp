@@ -2,6 +2,7 @@
 #include "scenariocommands.h"
 
 #include "costs/yearlyseries.h"
+#include "exchange/scenarioscsv.h"
 #include "model/filetext.h"
 #include "scenarios/timecolumns.h"
 
@@ -270,6 +271,55 @@ void DeleteScenarioCommand::undo()
     project().scenarios().insertScenario(m_scenario, std::move(m_data));
     m_data = {};
     announce(changeOf(Kind::Scenarios, Shape::Inserted, m_scenario));
+}
+
+ImportScenariosCommand::ImportScenariosCommand(EditSession& session,
+                                               std::vector<ScenarioTable::ScenarioData> scenarios)
+    : EditCommand(session, QStringLiteral("Import scenarios")), m_new(std::move(scenarios))
+{
+}
+
+std::vector<ScenarioTable::ScenarioData> ImportScenariosCommand::takeAll()
+{
+    ScenarioTable& table = project().scenarios();
+    std::vector<ScenarioTable::ScenarioData> taken(static_cast<std::size_t>(table.scenarioCount()));
+    for (int i = table.scenarioCount() - 1; i >= 0; --i)
+        taken[static_cast<std::size_t>(i)] = table.takeScenario(i);
+    return taken;
+}
+
+void ImportScenariosCommand::announceReplaced(int old, int imported, bool undone)
+{
+    const auto positions = [](int n) {
+        std::vector<int> all(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            all[static_cast<std::size_t>(i)] = i;
+        return all;
+    };
+    // Undoing says the inverse of each part, in the same order.
+    ProjectChange change;
+    change.parts.push_back(
+        partOf(Kind::Scenarios, undone ? Shape::Inserted : Shape::Removed, positions(old)));
+    change.parts.push_back(
+        partOf(Kind::Scenarios, undone ? Shape::Removed : Shape::Inserted, positions(imported)));
+    announce(change);
+}
+
+void ImportScenariosCommand::redo()
+{
+    m_old = takeAll();
+    exchange::replaceScenarios(project(), m_new);
+    announceReplaced(static_cast<int>(m_old.size()), project().scenarios().scenarioCount(), false);
+}
+
+void ImportScenariosCommand::undo()
+{
+    const int imported = static_cast<int>(takeAll().size());
+    ScenarioTable& table = project().scenarios();
+    for (auto& data : m_old)
+        table.insertScenario(table.scenarioCount(), std::move(data));
+    m_old.clear();
+    announceReplaced(table.scenarioCount(), imported, true);
 }
 
 CommandOrRefusal<SetScenarioParameterCommand>

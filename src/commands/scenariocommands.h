@@ -91,6 +91,23 @@ private:
     ScenarioTable::ScenarioData m_data;
 };
 
+/// Replaces every scenario by those of a sheet (exchange::scenariosOf): one step to undo.
+class ImportScenariosCommand : public EditCommand {
+public:
+    ImportScenariosCommand(EditSession& session,
+                           std::vector<ScenarioTable::ScenarioData> scenarios);
+    void redo() override;
+    void undo() override;
+
+private:
+    /// Takes every scenario out, announcing nothing.
+    std::vector<ScenarioTable::ScenarioData> takeAll();
+    void announceReplaced(int old, int imported, bool undone);
+
+    std::vector<ScenarioTable::ScenarioData> m_new;
+    std::vector<ScenarioTable::ScenarioData> m_old;
+};
+
 /// Sets one economic parameter of a scenario (percent, kept with two decimals).
 class SetScenarioParameterCommand : public EditCommand {
 public:

@@ -484,11 +484,13 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownExportKind",
             {"export", "chart", example("coastal-town.pathway"), "--out", scratch("table.csv")},
             2,
-            "Unknown export kind 'chart': use table, scenarios, scorecard, scenario-chart."},
-        ExitCase{"NoExportKind",
-                 {"export", "--out", scratch("table.csv"), example("coastal-town.pathway")},
-                 2,
-                 "Name what to export first: table, scenarios, scorecard, scenario-chart."},
+            "Unknown export kind 'chart': use table, elements, scenarios, scorecard, "
+            "scenario-chart."},
+        ExitCase{
+            "NoExportKind",
+            {"export", "--out", scratch("table.csv"), example("coastal-town.pathway")},
+            2,
+            "Name what to export first: table, elements, scenarios, scorecard, scenario-chart."},
         ExitCase{
             "ScoreCardOfUnknownFormat",
             {"export", "scorecard", example("coastal-town.pathway"), "--out", scratch("card.txt")},

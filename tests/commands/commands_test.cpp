@@ -5,6 +5,7 @@
 #include "casename.h"
 #include "editsession.h"
 #include "elementcommands.h"
+#include "exchange/scenarioscsv.h"
 #include "mapcommands.h"
 #include "project/project.h"
 #include "scenariocommands.h"
@@ -168,299 +169,362 @@ TEST_P(EveryCommand, IsUndoneAndRedoneToTheSameBytesAnnouncingExactlyWhatChanged
     expectAnnounced(heard, c.announced, captions, "redone");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, EveryCommand,
-    testing::Values(
-        CommandCase{"Rename",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(s, "Floating homes",
-                                         {{{ElementField::Caption, -1}, std::string("Homes")}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Floating homes"},
-                      {},
-                      {{ElementField::Caption, -1}}}}},
-        CommandCase{"Recolour",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(s, "Floating homes",
-                                         {{{ElementField::MyColor, -1}, rgb(1, 2, 3)}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Floating homes"},
-                      {},
-                      {{ElementField::MyColor, -1}}}}},
-        CommandCase{"Dim",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(s, "Floating homes", {{{ElementField::Dimmed, -1}, true}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Floating homes"},
-                      {},
-                      {{ElementField::Dimmed, -1}}}}},
-        CommandCase{"LeadTime",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(s, "Storm surge barrier",
-                                         {{{ElementField::LeadTime, -1}, std::int32_t{12}}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Storm surge barrier"},
-                      {},
-                      {{ElementField::LeadTime, -1}}}}},
-        CommandCase{"KindOfPathway",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(
-                            s, "Dikes with floating homes",
-                            {{{ElementField::Combination, -1}, CombinationType::Sequence}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Dikes with floating homes"},
-                      {},
-                      {{ElementField::Combination, -1}}}}},
-        CommandCase{"ConditionValue",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return setFields(s, "Floating homes",
-                                         {{{ElementField::TippingPointValue, -1}, 0.61}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Floating homes"},
-                      {},
-                      {{ElementField::TippingPointValue, -1}}}}},
-        CommandCase{"TippingYearOfOneColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        const Element& e = s.project().elements().elements(1);
-                        return SetElementFieldsCommand::create(
-                            s, idOf(e),
-                            {{{ElementField::TippingTimeValue, 1},
-                              e.tippingTimeValue(1) + std::int32_t{3}}},
-                            QStringLiteral("edit"));
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Retention basins"},
-                      {},
-                      {{ElementField::TippingTimeValue, 1}}}}},
-        CommandCase{"RowDrag",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        const Element& e = elementNamed(s, "Floating homes");
-                        return setFields(s, "Floating homes",
+INSTANTIATE_TEST_SUITE_P(Edits, EveryCommand,
+                         testing::Values(
+                             CommandCase{"Rename",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(s, "Floating homes",
+                                                              {{{ElementField::Caption, -1},
+                                                                std::string("Homes")}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Floating homes"},
+                                           {},
+                                           {{ElementField::Caption, -1}}}}},
+                             CommandCase{"Recolour",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(
+                                                 s, "Floating homes",
+                                                 {{{ElementField::MyColor, -1}, rgb(1, 2, 3)}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Floating homes"},
+                                           {},
+                                           {{ElementField::MyColor, -1}}}}},
+                             CommandCase{"Dim",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(s, "Floating homes",
+                                                              {{{ElementField::Dimmed, -1}, true}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Floating homes"},
+                                           {},
+                                           {{ElementField::Dimmed, -1}}}}},
+                             CommandCase{"LeadTime",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(s, "Storm surge barrier",
+                                                              {{{ElementField::LeadTime, -1},
+                                                                std::int32_t{12}}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Storm surge barrier"},
+                                           {},
+                                           {{ElementField::LeadTime, -1}}}}},
+                             CommandCase{"KindOfPathway",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(s, "Dikes with floating homes",
+                                                              {{{ElementField::Combination, -1},
+                                                                CombinationType::Sequence}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Dikes with floating homes"},
+                                           {},
+                                           {{ElementField::Combination, -1}}}}},
+                             CommandCase{"ConditionValue",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return setFields(
+                                                 s, "Floating homes",
+                                                 {{{ElementField::TippingPointValue, -1}, 0.61}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Floating homes"},
+                                           {},
+                                           {{ElementField::TippingPointValue, -1}}}}},
+                             CommandCase{"TippingYearOfOneColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             const Element& e = s.project().elements().elements(1);
+                                             return SetElementFieldsCommand::create(
+                                                 s, idOf(e),
+                                                 {{{ElementField::TippingTimeValue, 1},
+                                                   e.tippingTimeValue(1) + std::int32_t{3}}},
+                                                 QStringLiteral("edit"));
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Retention basins"},
+                                           {},
+                                           {{ElementField::TippingTimeValue, 1}}}}},
+                             CommandCase{
+                                 "RowDrag",
+                                 "coastal-town.pathway",
+                                 [](EditSession& s) {
+                                     const Element& e = elementNamed(s, "Floating homes");
+                                     return setFields(
+                                         s, "Floating homes",
                                          {{{ElementField::TweakY, -1}, e.tweakY() + 30},
                                           {{ElementField::YCoord, -1}, e.yCoord() + 30}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Floating homes"},
-                      {},
-                      {{ElementField::TweakY, -1}, {ElementField::YCoord, -1}}}}},
-        CommandCase{"TweakLeft",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        const Element& e = elementNamed(s, "Dikes with floating homes");
-                        return setFields(s, "Dikes with floating homes",
-                                         {{{ElementField::TweakX, -1}, e.tweakX() - 1}});
-                    },
-                    {{Kind::ElementFields,
-                      Shape::InPlace,
-                      {"Dikes with floating homes"},
-                      {},
-                      {{ElementField::TweakX, -1}}}}},
-        CommandCase{"ScoreStep",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return createScoreStep(s, idOf(elementNamed(s, "Floating homes")),
-                                               scorecard::CostsCol, -1);
-                    },
-                    {{Kind::Scores, Shape::InPlace, {"Floating homes"}}}},
-        CommandCase{"BenefitOfAStep",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return accepted(SetBenefitCurveCommand::createStep(s, 2, 42.5));
-                    },
-                    {{Kind::Benefits}}},
-        CommandCase{"NumberOfBenefitSteps",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return accepted(SetBenefitCurveCommand::createStepCount(
-                            s, s.project().benefits().nrOfSteps() + 2));
-                    },
-                    {{Kind::Benefits}}},
-        CommandCase{"BenefitsAxis",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return accepted(SetBenefitCurveCommand::createAxis(s, -10, 250));
-                    },
-                    {{Kind::Benefits}}},
-        CommandCase{"MapSettings",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        MapSettings settings = s.project().graphics().mapSettings();
-                        settings.leftMargin += 5;
-                        settings.xAxisTitle = "Rise";
-                        return SetMapSettingsCommand::create(s, settings);
-                    },
-                    {{Kind::MapSettings}}},
-        CommandCase{"AddAction",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return new AddElementCommand(
-                            s,
-                            [](Project& p) {
-                                addelement::NewAction action;
-                                action.caption = "Pumps";
-                                action.tippingValue = 0.7;
-                                action.predecessor = p.elements().currentElement();
-                                return &addelement::addAction(p.elements(), action, 400);
-                            },
-                            QStringLiteral("Add Pumps"));
-                    },
-                    {{Kind::ElementsInserted, Shape::InPlace, {"Pumps"}, {10}}}},
-        CommandCase{"RemoveElement",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return RemoveElementCommand::create(
-                            s, idOf(elementNamed(s, "Dikes and floating homes, then retreat")),
-                            QStringLiteral("Delete"));
-                    },
-                    {{Kind::ElementsRemoved,
-                      Shape::InPlace,
-                      {"Dikes and floating homes, then retreat"},
-                      {9}}}},
-        CommandCase{"MoveElementUp",
-                    "coastal-town.pathway",
-                    [](EditSession& s) -> QUndoCommand* {
-                        return MoveElementCommand::create(
-                            s, idOf(elementNamed(s, "Raise dikes 0.5 m")), -1,
-                            QStringLiteral("Move up"));
-                    },
-                    {{Kind::ElementsMoved, Shape::InPlace, {"Raise dikes 0.5 m"}, {2, 1}}}},
-        CommandCase{"AddScenario",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(AddScenarioCommand::create(
-                            s, wetSettings(), {{"2026", "0"}, {"2060", "0.5"}, {"2100", "1.2"}}));
-                    },
-                    {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
-        CommandCase{"AddScenarioToTimeBased",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(AddScenarioCommand::create(s, wetSettings(), {}));
-                    },
-                    {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
-        CommandCase{"EditScenario",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(EditScenarioCommand::create(
-                            s, 1, wetSettings(), {{"2026", "0"}, {"2080", "0.9"}}));
-                    },
-                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
-        CommandCase{
-            "RenameScenarioOfTimeColumn",
-            "river-delta-timebased.pathway",
-            [](EditSession& s) {
-                return accepted(EditScenarioCommand::create(s, 1, wetSettings(), {}));
-            },
-            {{Kind::Scenarios, Shape::InPlace, {}, {1}}, {Kind::Columns, Shape::InPlace, {}, {1}}}},
-        CommandCase{"DeleteFirstScenario",
-                    "coastal-town.pathway",
-                    [](EditSession& s) { return accepted(DeleteScenarioCommand::create(s, 0)); },
-                    {{Kind::Scenarios, Shape::Removed, {}, {0}}}},
-        CommandCase{"SetDiscountRate",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetScenarioParameterCommand::create(
-                            s, 0, ScenarioTable::Parameter::DiscountRate, 2.456));
-                    },
-                    {{Kind::Scenarios, Shape::InPlace, {}, {0}}}},
-        CommandCase{"SetDiscountRateJustAboveTheLimit",
-                    "coastal-town.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetScenarioParameterCommand::create(
-                            s, 1, ScenarioTable::Parameter::DiscountRate, -99.99));
-                    },
-                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
-        CommandCase{"SetGrowthRateOfColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetScenarioParameterCommand::create(
-                            s, 1, ScenarioTable::Parameter::GrowthRate, -0.5));
-                    },
-                    {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
-        CommandCase{
-            "LengthenTimeframe",
-            "coastal-town.pathway",
-            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2026, 2150)); },
-            {{Kind::Timeframe}}},
-        CommandCase{
-            "ShortenTimeframeDroppingValues",
-            "coastal-town.pathway",
-            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2026, 2060)); },
-            {{Kind::Timeframe}}},
-        CommandCase{
-            "LengthenTimeframeOfTimeBased",
-            "river-delta-timebased.pathway",
-            [](EditSession& s) { return accepted(SetTimeframeCommand::create(s, 2025, 2120)); },
-            {{Kind::Timeframe}}},
-        CommandCase{"AddTimeColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) { return accepted(AddTimeColumnCommand::create(s, "Dry")); },
-                    {{Kind::Columns, Shape::Inserted, {}, {2}},
-                     {Kind::Scenarios, Shape::Inserted, {}, {2}}}},
-        CommandCase{"DeleteFirstTimeColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) { return accepted(DeleteTimeColumnCommand::create(s, 0)); },
-                    {{Kind::Columns, Shape::Removed, {}, {0}},
-                     {Kind::Scenarios, Shape::Removed, {}, {0}},
-                     {Kind::CostColumns, Shape::Removed, {}, {0}}}},
-        CommandCase{"DeleteLastTimeColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) { return accepted(DeleteTimeColumnCommand::create(s, 1)); },
-                    {{Kind::Columns, Shape::Removed, {}, {1}},
-                     {Kind::Scenarios, Shape::Removed, {}, {1}},
-                     {Kind::CostColumns, Shape::Removed, {}, {1}}}},
-        CommandCase{
-            "RenameTimeColumn",
-            "river-delta-timebased.pathway",
-            [](EditSession& s) {
-                return accepted(SetTimeColumnLookCommand::create(
-                    s, 1, "Very wet", s.project().elements().tippingTimeColumnColors(1)));
-            },
-            {{Kind::Columns, Shape::InPlace, {}, {1}}, {Kind::Scenarios, Shape::InPlace, {}, {1}}}},
-        CommandCase{"RecolourTimeColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) {
-                        return accepted(SetTimeColumnLookCommand::create(
-                            s, 0, s.project().elements().tippingTimeColumnCaptions(0),
-                            rgb(200, 10, 10)));
-                    },
-                    {{Kind::Columns, Shape::InPlace, {}, {0}}}},
-        CommandCase{
-            "AddCostColumn",
-            "river-delta-timebased.pathway",
-            [](EditSession& s) { return accepted(AddCostColumnCommand::create(s, 1, 2080)); },
-            {{Kind::CostColumns, Shape::Inserted, {}, {2}}}},
-        CommandCase{
-            "EditCostColumn",
-            "river-delta-timebased.pathway",
-            [](EditSession& s) { return accepted(EditCostColumnCommand::create(s, 0, 1, 2070)); },
-            {{Kind::CostColumns, Shape::InPlace, {}, {0}}}},
-        CommandCase{"DeleteCostColumn",
-                    "river-delta-timebased.pathway",
-                    [](EditSession& s) { return accepted(DeleteCostColumnCommand::create(s, 0)); },
-                    {{Kind::CostColumns, Shape::Removed, {}, {0}}}}),
-    test::CaseName());
+                                 },
+                                 {{Kind::ElementFields,
+                                   Shape::InPlace,
+                                   {"Floating homes"},
+                                   {},
+                                   {{ElementField::TweakY, -1}, {ElementField::YCoord, -1}}}}},
+                             CommandCase{"TweakLeft",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             const Element& e =
+                                                 elementNamed(s, "Dikes with floating homes");
+                                             return setFields(
+                                                 s, "Dikes with floating homes",
+                                                 {{{ElementField::TweakX, -1}, e.tweakX() - 1}});
+                                         },
+                                         {{Kind::ElementFields,
+                                           Shape::InPlace,
+                                           {"Dikes with floating homes"},
+                                           {},
+                                           {{ElementField::TweakX, -1}}}}},
+                             CommandCase{"ScoreStep",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return createScoreStep(
+                                                 s, idOf(elementNamed(s, "Floating homes")),
+                                                 scorecard::CostsCol, -1);
+                                         },
+                                         {{Kind::Scores, Shape::InPlace, {"Floating homes"}}}},
+                             CommandCase{"BenefitOfAStep",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return accepted(
+                                                 SetBenefitCurveCommand::createStep(s, 2, 42.5));
+                                         },
+                                         {{Kind::Benefits}}},
+                             CommandCase{"NumberOfBenefitSteps",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return accepted(
+                                                 SetBenefitCurveCommand::createStepCount(
+                                                     s, s.project().benefits().nrOfSteps() + 2));
+                                         },
+                                         {{Kind::Benefits}}},
+                             CommandCase{"BenefitsAxis",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return accepted(
+                                                 SetBenefitCurveCommand::createAxis(s, -10, 250));
+                                         },
+                                         {{Kind::Benefits}}},
+                             CommandCase{"MapSettings",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             MapSettings settings =
+                                                 s.project().graphics().mapSettings();
+                                             settings.leftMargin += 5;
+                                             settings.xAxisTitle = "Rise";
+                                             return SetMapSettingsCommand::create(s, settings);
+                                         },
+                                         {{Kind::MapSettings}}},
+                             CommandCase{
+                                 "AddAction",
+                                 "coastal-town.pathway",
+                                 [](EditSession& s) -> QUndoCommand* {
+                                     return new AddElementCommand(
+                                         s,
+                                         [](Project& p) {
+                                             addelement::NewAction action;
+                                             action.caption = "Pumps";
+                                             action.tippingValue = 0.7;
+                                             action.predecessor = p.elements().currentElement();
+                                             return &addelement::addAction(p.elements(), action,
+                                                                           400);
+                                         },
+                                         QStringLiteral("Add Pumps"));
+                                 },
+                                 {{Kind::ElementsInserted, Shape::InPlace, {"Pumps"}, {10}}}},
+                             CommandCase{"RemoveElement",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return RemoveElementCommand::create(
+                                                 s,
+                                                 idOf(elementNamed(
+                                                     s, "Dikes and floating homes, then retreat")),
+                                                 QStringLiteral("Delete"));
+                                         },
+                                         {{Kind::ElementsRemoved,
+                                           Shape::InPlace,
+                                           {"Dikes and floating homes, then retreat"},
+                                           {9}}}},
+                             CommandCase{"MoveElementUp",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             return MoveElementCommand::create(
+                                                 s, idOf(elementNamed(s, "Raise dikes 0.5 m")), -1,
+                                                 QStringLiteral("Move up"));
+                                         },
+                                         {{Kind::ElementsMoved,
+                                           Shape::InPlace,
+                                           {"Raise dikes 0.5 m"},
+                                           {2, 1}}}},
+                             CommandCase{
+                                 "AddScenario",
+                                 "coastal-town.pathway",
+                                 [](EditSession& s) {
+                                     return accepted(AddScenarioCommand::create(
+                                         s, wetSettings(),
+                                         {{"2026", "0"}, {"2060", "0.5"}, {"2100", "1.2"}}));
+                                 },
+                                 {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+                             CommandCase{"AddScenarioToTimeBased",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 AddScenarioCommand::create(s, wetSettings(), {}));
+                                         },
+                                         {{Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+                             CommandCase{"EditScenario",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(EditScenarioCommand::create(
+                                                 s, 1, wetSettings(),
+                                                 {{"2026", "0"}, {"2080", "0.9"}}));
+                                         },
+                                         {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+                             CommandCase{"RenameScenarioOfTimeColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(EditScenarioCommand::create(
+                                                 s, 1, wetSettings(), {}));
+                                         },
+                                         {{Kind::Scenarios, Shape::InPlace, {}, {1}},
+                                          {Kind::Columns, Shape::InPlace, {}, {1}}}},
+                             CommandCase{"DeleteFirstScenario",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(DeleteScenarioCommand::create(s, 0));
+                                         },
+                                         {{Kind::Scenarios, Shape::Removed, {}, {0}}}},
+                             CommandCase{"ImportScenarios",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) -> QUndoCommand* {
+                                             const auto sheet = exchange::readScenariosCsv(
+                                                 "Year,High-end "
+                                                 "rise,Wet,Dry\n2030,0.2,0.1,0\n2100,1.5,0.9,0.3\n",
+                                                 "s.csv", std::pair(2026, 2100));
+                                             return new ImportScenariosCommand(
+                                                 s, exchange::scenariosOf(s.project(), sheet));
+                                         },
+                                         {{Kind::Scenarios, Shape::Removed, {}, {0, 1}},
+                                          {Kind::Scenarios, Shape::Inserted, {}, {0, 1, 2}}}},
+                             CommandCase{"SetDiscountRate",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(SetScenarioParameterCommand::create(
+                                                 s, 0, ScenarioTable::Parameter::DiscountRate,
+                                                 2.456));
+                                         },
+                                         {{Kind::Scenarios, Shape::InPlace, {}, {0}}}},
+                             CommandCase{"SetDiscountRateJustAboveTheLimit",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(SetScenarioParameterCommand::create(
+                                                 s, 1, ScenarioTable::Parameter::DiscountRate,
+                                                 -99.99));
+                                         },
+                                         {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+                             CommandCase{"SetGrowthRateOfColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(SetScenarioParameterCommand::create(
+                                                 s, 1, ScenarioTable::Parameter::GrowthRate, -0.5));
+                                         },
+                                         {{Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+                             CommandCase{"LengthenTimeframe",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 SetTimeframeCommand::create(s, 2026, 2150));
+                                         },
+                                         {{Kind::Timeframe}}},
+                             CommandCase{"ShortenTimeframeDroppingValues",
+                                         "coastal-town.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 SetTimeframeCommand::create(s, 2026, 2060));
+                                         },
+                                         {{Kind::Timeframe}}},
+                             CommandCase{"LengthenTimeframeOfTimeBased",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 SetTimeframeCommand::create(s, 2025, 2120));
+                                         },
+                                         {{Kind::Timeframe}}},
+                             CommandCase{"AddTimeColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 AddTimeColumnCommand::create(s, "Dry"));
+                                         },
+                                         {{Kind::Columns, Shape::Inserted, {}, {2}},
+                                          {Kind::Scenarios, Shape::Inserted, {}, {2}}}},
+                             CommandCase{"DeleteFirstTimeColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(DeleteTimeColumnCommand::create(s, 0));
+                                         },
+                                         {{Kind::Columns, Shape::Removed, {}, {0}},
+                                          {Kind::Scenarios, Shape::Removed, {}, {0}},
+                                          {Kind::CostColumns, Shape::Removed, {}, {0}}}},
+                             CommandCase{"DeleteLastTimeColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(DeleteTimeColumnCommand::create(s, 1));
+                                         },
+                                         {{Kind::Columns, Shape::Removed, {}, {1}},
+                                          {Kind::Scenarios, Shape::Removed, {}, {1}},
+                                          {Kind::CostColumns, Shape::Removed, {}, {1}}}},
+                             CommandCase{"RenameTimeColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(SetTimeColumnLookCommand::create(
+                                                 s, 1, "Very wet",
+                                                 s.project().elements().tippingTimeColumnColors(
+                                                     1)));
+                                         },
+                                         {{Kind::Columns, Shape::InPlace, {}, {1}},
+                                          {Kind::Scenarios, Shape::InPlace, {}, {1}}}},
+                             CommandCase{
+                                 "RecolourTimeColumn",
+                                 "river-delta-timebased.pathway",
+                                 [](EditSession& s) {
+                                     return accepted(SetTimeColumnLookCommand::create(
+                                         s, 0, s.project().elements().tippingTimeColumnCaptions(0),
+                                         rgb(200, 10, 10)));
+                                 },
+                                 {{Kind::Columns, Shape::InPlace, {}, {0}}}},
+                             CommandCase{"AddCostColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 AddCostColumnCommand::create(s, 1, 2080));
+                                         },
+                                         {{Kind::CostColumns, Shape::Inserted, {}, {2}}}},
+                             CommandCase{"EditCostColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(
+                                                 EditCostColumnCommand::create(s, 0, 1, 2070));
+                                         },
+                                         {{Kind::CostColumns, Shape::InPlace, {}, {0}}}},
+                             CommandCase{"DeleteCostColumn",
+                                         "river-delta-timebased.pathway",
+                                         [](EditSession& s) {
+                                             return accepted(DeleteCostColumnCommand::create(s, 0));
+                                         },
+                                         {{Kind::CostColumns, Shape::Removed, {}, {0}}}}),
+                         test::CaseName());
 
 struct RefusalCase {
     const char* name;

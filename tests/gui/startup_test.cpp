@@ -136,10 +136,10 @@ private slots:
         for (QToolButton* button : window.findChildren<QToolButton*>())
             if (button->defaultAction())
                 buttons << button;
-        // New, open, save, save as, export, undo, redo; add, delete, up, down, the screens and
-        // settings; timeframe, add, delete and edit scenario; score up, score down, sort and
-        // unsort; the four tweak buttons.
-        QCOMPARE(buttons.size(), 25);
+        // New, open, import, save, save as, export, undo, redo; add, delete, up, down, the
+        // screens and settings; timeframe, add, delete, import and edit scenario; score up,
+        // score down, sort and unsort; the four tweak buttons.
+        QCOMPARE(buttons.size(), 27);
         for (const QToolButton* button : buttons) {
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));

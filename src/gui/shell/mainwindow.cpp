@@ -186,7 +186,7 @@ void MainWindow::createActions()
     m_quitAction->setShortcutContext(Qt::ApplicationShortcut);
     connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
 
-    for (QAction* action : {m_newAction, m_openAction, m_saveAction, m_saveAsAction,
+    for (QAction* action : {m_newAction, m_openAction, m_importAction, m_saveAction, m_saveAsAction,
                             m_userExportAction, m_undoAction, m_redoAction, m_quitAction}) {
         setCommandToolTip(action);
         addAction(action);
@@ -258,6 +258,7 @@ void MainWindow::buildTopBar(QVBoxLayout* layout)
     open->setMenu(m_recentMenu);
     open->setPopupMode(QToolButton::MenuButtonPopup);
     row->addWidget(open);
+    row->addWidget(commandButton(m_importAction, top, ScreenButtonHeight, ScreenButtonHeight));
     for (QAction* action :
          {m_saveAction, m_saveAsAction, m_userExportAction, m_undoAction, m_redoAction})
         row->addWidget(commandButton(action, top, ScreenButtonHeight, ScreenButtonHeight));

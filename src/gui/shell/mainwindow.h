@@ -96,6 +96,10 @@ public:
     void newProject();
     /// Opens a project file the user chooses, after asking what becomes of unsaved changes.
     void openProject();
+    /// Builds a new project from sheets the user chooses (elements, then scenarios if any),
+    /// after asking what becomes of unsaved changes; a sheet with mistakes is explained and
+    /// nothing changes.
+    void importProject();
     /// Opens a project file (the bytes of its name), as dropping it on the window does: after
     /// asking what becomes of unsaved changes, and offering work kept for it.
     void openFile(const QByteArray& path);
@@ -194,6 +198,7 @@ private:
 
     QAction* m_newAction = nullptr;
     QAction* m_openAction = nullptr;
+    QAction* m_importAction = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
     QAction* m_userExportAction = nullptr;

@@ -3,7 +3,10 @@
 // program's changes are overwritten, work kept in recovery files, the recent files, dropped
 // files, and the window's settings kept between runs.
 #include "editsession.h"
+#include "exchange/importproblems.h"
+#include "exchange/projectimport.h"
 #include "pages/pathways/pathwayspage.h"
+#include "project/atomicfile.h"
 #include "project/project.h"
 #include "shell/aboutform.h"
 #include "shell/autosave.h"
@@ -14,6 +17,7 @@
 #include "widgets/dialogprovider.h"
 #include "widgets/page.h"
 #include "widgets/widgetsupport.h"
+#include "xml/xmldocument.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -37,6 +41,9 @@ namespace vantrel {
 namespace {
 
 constexpr int SavedNoteMilliseconds = 10000;
+
+/// Sheets larger than this are not what a spreadsheet writes.
+constexpr std::size_t MaxSheetSize = std::size_t{512} * 1024 * 1024;
 
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString GraphSplitterKey = QStringLiteral("window/graphSplitter");
@@ -65,6 +72,9 @@ void MainWindow::createFileActions()
     m_openAction =
         fileAction(QStringLiteral("document-open"), QStringLiteral("Open a project file"),
                    "openAction", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openProject);
+    m_importAction = fileAction(
+        QStringLiteral("document-import"), QStringLiteral("Import a new project from sheets (CSV)"),
+        "importAction", QKeySequence(Qt::CTRL | Qt::Key_I), &MainWindow::importProject);
     m_saveAsAction =
         fileAction(QStringLiteral("document-save-as"),
                    QStringLiteral("Save the project under another name"), "saveAsAction",
@@ -132,6 +142,65 @@ void MainWindow::openProject()
     const auto choice = m_dialogs.openFile(this, pathwayOpenDialogOptions(folder));
     if (choice)
         openProjectFile(QFile::encodeName(choice->path), this);
+}
+
+void MainWindow::importProject()
+{
+    if (!m_context->hasProject() || !mayLeaveProject())
+        return;
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Import: the elements sheet");
+    options.directory = exportDir();
+    options.filters = {{QStringLiteral("CSV sheet"), QStringLiteral("*.csv")},
+                       {QStringLiteral("All files"), QStringLiteral("*")}};
+    const auto elements = m_dialogs.openFile(this, options);
+    if (!elements)
+        return;
+    const int withScenarios = m_dialogs.choose(
+        this,
+        QStringLiteral("Take in a scenarios sheet as well? Its first and last years set "
+                       "the timeframe."),
+        {QStringLiteral("Choose a scenarios sheet"), QStringLiteral("Without scenarios"),
+         QStringLiteral("Cancel")},
+        1, 2);
+    if (withScenarios != 0 && withScenarios != 1)
+        return;
+    std::optional<FileChoice> scenarios;
+    if (withScenarios == 0) {
+        options.caption = QStringLiteral("Import: the scenarios sheet");
+        options.directory = QFileInfo(elements->path).absolutePath();
+        scenarios = m_dialogs.openFile(this, options);
+        if (!scenarios)
+            return;
+    }
+    const int type = m_dialogs.choose(
+        this, QStringLiteral("The new project is:"),
+        {QStringLiteral("Condition based"), QStringLiteral("Time based"), QStringLiteral("Cancel")},
+        0, 2);
+    if (type != 0 && type != 1)
+        return;
+    const auto sheet = [](const FileChoice& choice) {
+        return exchange::Sheet{
+            readWholeFile(QFile::encodeName(choice.path).toStdString(), MaxSheetSize),
+            QFileInfo(choice.path).fileName().toStdString()};
+    };
+    try {
+        std::optional<exchange::Sheet> scenarioSheet;
+        if (scenarios)
+            scenarioSheet = sheet(*scenarios);
+        auto project = exchange::projectFromSheets(type == 0 ? PathwayType::ConditionBased
+                                                             : PathwayType::TimeBased,
+                                                   sheet(*elements), scenarioSheet);
+        // Not saved yet: it counts as changed until the user names it.
+        installProject(std::move(project), {}, EditSession::Saved::No);
+    } catch (const ImportError& e) {
+        m_dialogs.message(
+            this, MessageKind::Warning,
+            QStringLiteral("The sheets cannot be taken in; nothing was changed.\n\n") +
+                QString::fromStdString(e.what()));
+    } catch (const FileError& e) {
+        m_dialogs.message(this, MessageKind::Warning, QString::fromStdString(e.what()));
+    }
 }
 
 void MainWindow::openFile(const QByteArray& path)

@@ -2,6 +2,8 @@
 #include "pages/scenarios/scenarioframe.h"
 
 #include "editsession.h"
+#include "exchange/importproblems.h"
+#include "exchange/scenarioscsv.h"
 #include "pages/scenarios/scenariochartview.h"
 #include "pages/scenarios/scenariodialogs.h"
 #include "project/atomicfile.h"
@@ -20,6 +22,7 @@
 #include "widgets/scenarioform.h"
 #include "widgets/usersettings.h"
 #include "widgets/widgetsupport.h"
+#include "xml/xmldocument.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -346,6 +349,10 @@ ScenarioFrame::ScenarioFrame(PageContext& context, QWidget* parent) : Page(conte
     m_deleteScenarioAction = addCommand(
         QStringLiteral("list-remove"), QStringLiteral("Delete a scenario"), "deleteScenarioAction",
         {QKeySequence(Qt::Key_Delete)}, [this] { deleteScenario(); });
+    m_importScenariosAction =
+        addCommand(QStringLiteral("document-import"),
+                   QStringLiteral("Import scenarios from a sheet"), "importScenariosAction",
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}, [this] { importScenarios(); });
     // What a click on a scenario's caption does, from the keyboard: the scenario of the
     // cursor's column, the first one when the cursor is on the years.
     addCommand(QStringLiteral("document-edit"), QStringLiteral("Edit the scenario"),
@@ -397,6 +404,40 @@ void ScenarioFrame::updateCommands()
                                ? project.elements().tippingTimeValuesCount() >= 2
                                : project.scenarios().scenarioCount() >= 1;
     m_deleteScenarioAction->setEnabled(started && canDelete);
+    // Only condition-based projects hold scenario values by year.
+    m_importScenariosAction->setEnabled(started && project.elements().pathwayType() ==
+                                                       PathwayType::ConditionBased);
+}
+
+void ScenarioFrame::importScenarios()
+{
+    if (!context().hasProject() || !m_importScenariosAction->isEnabled())
+        return;
+    DialogProvider& dialogs = context().dialogs();
+    FileDialogOptions options;
+    options.caption = QStringLiteral("Import scenarios");
+    options.directory = context().exportDir();
+    options.filters = {{QStringLiteral("CSV sheet"), QStringLiteral("*.csv")},
+                       {QStringLiteral("All files"), QStringLiteral("*")}};
+    const auto choice = dialogs.openFile(this, options);
+    if (!choice)
+        return;
+    const Project& project = context().project();
+    try {
+        const std::string path = QFile::encodeName(choice->path).toStdString();
+        const auto sheet =
+            exchange::readScenariosCsv(readWholeFile(path, std::size_t{512} * 1024 * 1024),
+                                       QFileInfo(choice->path).fileName().toStdString(),
+                                       std::pair(project.beginYear(), project.endYear()));
+        context().session().push(
+            new ImportScenariosCommand(context().session(), exchange::scenariosOf(project, sheet)));
+    } catch (const ImportError& e) {
+        dialogs.message(this, MessageKind::Warning,
+                        QStringLiteral("The sheet cannot be taken in; nothing was changed.\n\n") +
+                            QString::fromStdString(e.what()));
+    } catch (const FileError& e) {
+        dialogs.message(this, MessageKind::Warning, QString::fromStdString(e.what()));
+    }
 }
 
 void ScenarioFrame::setBeginYear()

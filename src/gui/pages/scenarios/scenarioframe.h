@@ -97,6 +97,8 @@ public:
     void setBeginYear();
     void addScenario();
     void deleteScenario();
+    /// Replaces the scenarios by those of a sheet the user chooses, as one step to undo.
+    void importScenarios();
 
     QTableView* valuesView() const { return m_values; }
     QTableView* parametersView() const { return m_parameters; }
@@ -122,6 +124,7 @@ private:
     QAction* m_setBeginYearAction = nullptr;
     QAction* m_addScenarioAction = nullptr;
     QAction* m_deleteScenarioAction = nullptr;
+    QAction* m_importScenariosAction = nullptr;
     BeginTimeDialog* m_beginTimeDialog = nullptr;
     DeleteScenarioDialogForm* m_deleteScenarioForm = nullptr;
 };
