@@ -7,6 +7,7 @@
 #include "exchange/projectimport.h"
 #include "exchange/scenarioscsv.h"
 #include "project/project.h"
+#include "scenarios/timecolumns.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -109,14 +110,16 @@ std::unique_ptr<Project> randomProject(unsigned seed, PathwayType type)
     ElementsList& list = p->elements();
     if (type == PathwayType::TimeBased)
         for (int c = 1, n = pick(1, 3); c < n; ++c) {
-            list.addTippingTimeColumns(1);
-            list.setTippingTimeColumnCaptions(c, std::string("Column, ") + words[pick(0, 5)]);
+            // As the window adds a column: with its scenario.
+            const std::string caption = std::string("Column, ") + words[pick(0, 5)];
+            timecolumns::addColumn(list, caption);
+            p->scenarios().addColumnForNewTimeColumn(caption);
         }
     const auto fill = [&](Element& e) {
         e.setCaption(std::string(words[pick(0, 6)]) + " " + std::to_string(pick(0, 99)));
         e.setTippingPointValue(real(-5, 5));
         for (int c = 0; c < list.tippingTimeValuesCount(); ++c)
-            e.setTippingTimeValue(c, pick(-10, 300));
+            e.setTippingTimeValue(c, pick(0, 100));
         e.setInitialCosts(real(0, 1e9));
         e.setTransferCosts(pick(0, 1) ? real(0, 1e6) : 0);
         e.setRecurrentCosts(real(0, 1e5));
@@ -190,13 +193,13 @@ TEST(SheetRoundTrip, ExportThenImportIntoACopyGivesTheSameFile)
     for (const Files& f : roundTripCases()) {
         SCOPED_TRACE(f.name);
         const auto original = Project::openBytes(f.bytes, f.name);
+
         const std::string file = original->toFileBytes();
         const bool conditionBased =
             original->elements().pathwayType() == PathwayType::ConditionBased;
         const Sheet elements{exchange::elementsCsvBytes(*original), "elements.csv"};
-        std::optional<Sheet> scenarios;
-        if (conditionBased)
-            scenarios = Sheet{exchange::scenariosCsvBytes(*original), "scenarios.csv"};
+        const std::optional<Sheet> scenarios =
+            Sheet{exchange::scenariosCsvBytes(*original), "scenarios.csv"};
 
         auto copy = Project::openBytes(file, f.name);
         exchange::importSheets(*copy, elements, scenarios);
@@ -224,15 +227,18 @@ TEST(SheetRoundTrip, ExportThenImportIntoACopyGivesTheSameFile)
             EXPECT_EQ(fresh->beginYear(), original->beginYear());
             EXPECT_EQ(fresh->endYear(), original->endYear());
         }
-        ASSERT_EQ(fresh->scenarios().scenarioCount(), conditionBased
-                                                          ? original->scenarios().scenarioCount()
-                                                          : fresh->scenarios().scenarioCount());
-        for (int s = 0; conditionBased && s < original->scenarios().scenarioCount(); ++s) {
-            auto got = fresh->scenarios().takeScenario(0);
-            auto want = original->scenarios().takeScenario(0);
-            got.color = want.color; // a new project's scenarios take palette colours
-            EXPECT_EQ(got, want) << s;
+        if (!conditionBased) {
+            // Years count from 0 in a new time-based project, up to the last tipping year.
+            EXPECT_EQ(fresh->beginYear(), 0);
+            for (int i = 0; i < a.count(); ++i)
+                for (int c = 0; c < a.tippingTimeValuesCount(); ++c)
+                    EXPECT_LE(a.elements(i).tippingTimeValue(c), fresh->endYear());
         }
+        // A time-based project's scenarios are its tipping-time columns.
+        ASSERT_EQ(fresh->scenarios().scenarioCount(), original->scenarios().scenarioCount());
+        for (int s = 0; s < original->scenarios().scenarioCount(); ++s)
+            EXPECT_EQ(fresh->scenarios().takeScenario(0), original->scenarios().takeScenario(0))
+                << s;
     }
 }
 
@@ -319,6 +325,25 @@ TEST(SheetMistakes, AreNamedByFileRowAndColumnAndChangeNothing)
         {"a colour that is not one",
          "ID,Kind,Tipping condition,Colour\n1,Current situation,0,teal-ish\n", nullptr,
          "e.csv, row 2, column \"Colour\": 'teal-ish' is not a colour"},
+        {"a negative link",
+         "ID,Kind,First,Second,Tipping condition\n1,Current situation,,,0\n2,Action,1,-5,1\n",
+         nullptr, "e.csv, row 3, column \"Second\": an ID is a whole number of 0 or more"},
+        {"a cell beyond the header",
+         "ID,Kind,Caption,Tipping condition\n1,Current situation,Now,0\n2,Action,Dike, raised,1\n",
+         nullptr, "e.csv, row 3, column \"Tipping condition\": ' raised' is not a number."},
+        {"a cell beyond the last column",
+         "ID,Kind,Tipping condition\n1,Current situation,0,extra\n", nullptr,
+         "e.csv, row 2, column \"column 4\": the cell lies beyond the last column"},
+        {"a caption with a control character",
+         "ID,Kind,Caption,Tipping condition\n1,Current situation,a\x01b,0\n", nullptr,
+         "e.csv, row 2, column \"Caption\": the caption holds a control character"},
+        {"a number a file cannot hold",
+         "ID,Kind,Tipping condition\n1,Current situation,1.7976931348623157e308\n", nullptr,
+         "is larger than a project file can hold"},
+        {"a row of values without its year", nullptr, "Year,A\n2030,0.1\n,5\n",
+         "s.csv, row 3, column \"Year\": every row of values needs its year."},
+        {"a header that names no scenario", nullptr, "Year\n2030\n",
+         "s.csv, row 1: the header row names no scenario"},
         {"a quote never closed", "ID,Kind,Tipping condition\n1,Current situation,\"0\n", nullptr,
          "e.csv, row 2: A quoted cell that starts here is never closed."},
         {"a year outside the timeframe", nullptr, ",Moderate rise\n2030,0.1\n1990,0\n",
@@ -357,21 +382,61 @@ TEST(SheetMistakes, AreNamedByFileRowAndColumnAndChangeNothing)
     }
 }
 
+TEST(SheetTimeColumns, AreMatchedByCaptionInAnyOrder)
+{
+    auto project = Project::open(test::examplePath("river-delta-timebased.pathway"));
+    const std::string before = project->toFileBytes();
+    // The exported sheet with its two tipping-year columns swapped.
+    auto table = csvreader::parse(exchange::elementsCsvBytes(*project));
+    std::vector<std::size_t> years;
+    for (std::size_t c = 0; c < table.records.front().cells.size(); ++c)
+        if (table.records.front().cells[c].rfind("Tipping year", 0) == 0)
+            years.push_back(c);
+    ASSERT_EQ(years.size(), 2u);
+    std::string swapped;
+    for (auto& r : table.records) {
+        std::swap(r.cells[years[0]], r.cells[years[1]]);
+        for (std::size_t c = 0; c < r.cells.size(); ++c)
+            swapped += (c ? "," : "") + ("\"" + r.cells[c] + "\"");
+        swapped += "\n";
+    }
+    exchange::importSheets(*project, Sheet{swapped, "e.csv"}, std::nullopt);
+    EXPECT_EQ(project->toFileBytes(), before);
+}
+
+TEST(SheetTimeColumns, ANewProjectReachesItsLastTippingYear)
+{
+    const Sheet sheet{"ID,Kind,First,Tipping year (Wet),Tipping year (Dry)\n"
+                      "1,Current situation,,0,0\n2,Action,1,2090,150\n",
+                      "e.csv"};
+    const auto p = exchange::projectFromSheets(PathwayType::TimeBased, sheet, std::nullopt);
+    EXPECT_EQ(p->beginYear(), 0);
+    EXPECT_EQ(p->endYear(), 2090);
+    ASSERT_EQ(p->elements().tippingTimeValuesCount(), 2);
+    EXPECT_EQ(p->elements().tippingTimeColumnCaptions(1), "Dry");
+    EXPECT_EQ(p->scenarios().scenarioName(0), "Wet");
+}
+
 TEST(SheetMistakes, ATimeBasedSheetMustMatchTheProjectsColumns)
 {
     auto project = Project::open(test::examplePath("river-delta-timebased.pathway"));
     const std::string before = project->toFileBytes();
-    const Sheet oneColumn{"ID,Kind,Tipping year (A)\n1,Current situation,0\n", "e.csv"};
-    try {
-        exchange::importSheets(*project, oneColumn, std::nullopt);
-        ADD_FAILURE() << "taken in";
-    } catch (const ImportError& e) {
-        EXPECT_NE(std::string(e.what()).find(
-                      "the project has 2 tipping-time column(s); the file gives 1."),
-                  std::string::npos)
-            << e.what();
+    const std::pair<const char*, const char*> cases[] = {
+        {"ID,Kind,Tipping year (A)\n1,Current situation,0\n",
+         "the project has 2 tipping-time column(s); the file gives 1."},
+        {"ID,Kind,Tipping year (A),Tipping year (B)\n1,Current situation,0,0\n",
+         "e.csv, row 1, column \"Tipping year (A)\": the project has no tipping-time column "
+         "\"A\"."},
+    };
+    for (const auto& [sheet, message] : cases) {
+        try {
+            exchange::importSheets(*project, Sheet{sheet, "e.csv"}, std::nullopt);
+            ADD_FAILURE() << "taken in";
+        } catch (const ImportError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(project->toFileBytes(), before);
     }
-    EXPECT_EQ(project->toFileBytes(), before);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "map/palette.h"
 #include "model/elementslist.h"
 #include "project/project.h"
+#include "scenarios/timecolumns.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -21,40 +23,6 @@ namespace col = elementcolumns;
 std::string idText(std::int32_t id)
 {
     return id < 0 ? std::string() : intToFileText(id);
-}
-
-std::string colourText(Color color)
-{
-    // Plain red, green and blue go out as a spreadsheet writes colours; anything else (system
-    // colours) as the file names it, so that it comes back as it was.
-    if ((color & 0xFF000000u) != 0)
-        return colorToString(color);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text = "#";
-    for (const int channel : {redOf(color), greenOf(color), blueOf(color)}) {
-        text += hex[(channel >> 4) & 0xF];
-        text += hex[channel & 0xF];
-    }
-    return text;
-}
-
-std::optional<Color> colourOf(const std::string& text)
-{
-    if (text.size() == 7 && text[0] == '#') {
-        int channels[3];
-        for (int c = 0; c < 3; ++c) {
-            const std::string pair = text.substr(static_cast<std::size_t>(1 + 2 * c), 2);
-            if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-                return std::nullopt;
-            channels[c] = std::stoi(pair, nullptr, 16);
-        }
-        return rgb(channels[0], channels[1], channels[2]);
-    }
-    try {
-        return stringToColor(text);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
 }
 
 std::string kindText(const ElementsList& list, const Element& e)
@@ -134,7 +102,7 @@ std::string elementsCsvBytes(const Project& project)
 }
 
 ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, PathwayType type,
-                              int timeColumns)
+                              const std::vector<std::string>* timeColumns)
 {
     const csvreader::Table table = parseCsv(bytes, file);
     Problems problems(file);
@@ -154,7 +122,7 @@ ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, P
         const std::string key = headerKey(header.cells[c]);
         if (key.rfind(yearKey, 0) == 0) {
             yearColumns.push_back(c);
-            std::string caption = trimmed(header.cells[c].substr(yearKey.size()));
+            std::string caption = trimmed(trimmed(header.cells[c]).substr(yearKey.size()));
             if (caption.size() >= 2 && caption.front() == '(' && caption.back() == ')')
                 caption = caption.substr(1, caption.size() - 2);
             sheet.timeColumns.push_back(caption);
@@ -178,11 +146,37 @@ ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, P
             problems.add(header.line, {},
                          "the project is time based: give one \"Tipping year (column)\" column per "
                          "tipping-time column.");
-        else if (timeColumns >= 0 && static_cast<int>(yearColumns.size()) != timeColumns)
+        else if (timeColumns && yearColumns.size() != timeColumns->size())
             problems.add(header.line, {},
-                         "the project has " + std::to_string(timeColumns) +
+                         "the project has " + std::to_string(timeColumns->size()) +
                              " tipping-time column(s); the file gives " +
                              std::to_string(yearColumns.size()) + ".");
+        else if (timeColumns && timeColumns->size() > 1) {
+            // Each sheet column goes to the project's column of its caption.
+            std::vector<std::size_t> ordered(timeColumns->size(), header.cells.size());
+            // Columns of the same caption are taken in their order.
+            for (std::size_t k = 0; k < yearColumns.size(); ++k) {
+                std::size_t target = timeColumns->size();
+                for (std::size_t t = 0; t < timeColumns->size() && target == timeColumns->size();
+                     ++t)
+                    if ((*timeColumns)[t] == sheet.timeColumns[k] &&
+                        ordered[t] == header.cells.size())
+                        target = t;
+                const bool known = std::find(timeColumns->begin(), timeColumns->end(),
+                                             sheet.timeColumns[k]) != timeColumns->end();
+                if (!known)
+                    problems.add(header.line, header.cells[yearColumns[k]],
+                                 "the project has no tipping-time column \"" +
+                                     sheet.timeColumns[k] + "\".");
+                else if (target == timeColumns->size())
+                    problems.add(header.line, header.cells[yearColumns[k]],
+                                 "the column is there twice; which one holds the years?");
+                else
+                    ordered[target] = yearColumns[k];
+            }
+            yearColumns = ordered;
+            sheet.timeColumns = *timeColumns;
+        }
     } else {
         if (!column(col::TippingCondition))
             problems.add(header.line, {},
@@ -249,8 +243,11 @@ ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, P
                              "\".");
         if (trimmed(rec.cell(id)).empty())
             problems.add(rec.line, named(id), "every element needs an ID.");
+        std::string idWhy;
+        const bool idIsNumber =
+            trimmed(rec.cell(id)).empty() || cellWholeNumber(rec.cell(id), sep, &idWhy).has_value();
         d.id = whole(rec, id, -1);
-        if (d.id < 0 && !trimmed(rec.cell(id)).empty()) {
+        if (idIsNumber && d.id < 0 && !trimmed(rec.cell(id)).empty()) {
             problems.add(rec.line, named(id), "an ID is a whole number of 0 or more.");
         } else if (d.id >= 0) {
             const auto [it, fresh] = rowOfId.emplace(d.id, sheet.elements.size());
@@ -260,8 +257,29 @@ ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, P
                                  std::to_string(lines[it->second]) + " has it too.");
         }
         d.caption = captionCol ? rec.cell(*captionCol) : std::string();
+        bool changed = false;
+        (void)keepableText(d.caption, &changed);
+        if (changed)
+            problems.add(rec.line, named(*captionCol),
+                         "the caption holds a control character, which a project file cannot "
+                         "keep.");
         d.predecessorId = whole(rec, firstCol, -1);
         d.combinationSecondId = whole(rec, secondCol, -1);
+        for (const auto& [link, c] :
+             {std::pair(d.predecessorId, firstCol), std::pair(d.combinationSecondId, secondCol)})
+            if (c && link < 0 && !trimmed(rec.cell(*c)).empty() &&
+                cellWholeNumber(rec.cell(*c), sep, nullptr))
+                problems.add(rec.line, named(*c),
+                             "an ID is a whole number of 0 or more; leave the cell empty for "
+                             "none.");
+        for (std::size_t c = header.cells.size(); c < rec.cells.size(); ++c)
+            if (!trimmed(rec.cells[c]).empty()) {
+                problems.add(rec.line, "column " + std::to_string(c + 1),
+                             "the cell lies beyond the last column of the header row; a text "
+                             "with \"" +
+                                 std::string(1, sep) + "\" in it goes in double quotes.");
+                break;
+            }
         if (k == Kind::Pathway) {
             d.combinationType = CombinationType::Combine;
             const std::string c = combinationCol ? headerKey(rec.cell(*combinationCol)) : "";
@@ -434,18 +452,23 @@ void applyElements(Project& project, const ElementsSheet& sheet, bool newProject
         list.tippingTimeValuesCount() == 1) {
         // The column a new project starts with, and its scenario, take the sheet's caption.
         ScenarioTable& scenarios = project.scenarios();
-        if (scenarios.scenarioCount() == 1 &&
-            scenarios.scenarioName(0) == list.tippingTimeColumnCaptions(0))
-            scenarios.setScenarioName(0, sheet.timeColumns.front());
-        list.setTippingTimeColumnCaptions(0, sheet.timeColumns.front());
+        // A plain "Tipping year" header keeps the caption a new project gives.
+        if (!sheet.timeColumns.front().empty()) {
+            if (scenarios.scenarioCount() == 1 &&
+                scenarios.scenarioName(0) == list.tippingTimeColumnCaptions(0))
+                scenarios.setScenarioName(0, sheet.timeColumns.front());
+            list.setTippingTimeColumnCaptions(0, sheet.timeColumns.front());
+        }
     }
     if (newProject && list.pathwayType() == PathwayType::TimeBased) {
         while (list.tippingTimeValuesCount() < static_cast<int>(sheet.timeColumns.size())) {
+            const int c = list.tippingTimeValuesCount();
+            std::string caption = sheet.timeColumns[static_cast<std::size_t>(c)];
+            if (caption.empty())
+                caption = timecolumns::proposedName(list);
             list.addTippingTimeColumns(1);
-            const int c = list.tippingTimeValuesCount() - 1;
-            list.setTippingTimeColumnCaptions(c, sheet.timeColumns[static_cast<std::size_t>(c)]);
-            project.scenarios().addColumnForNewTimeColumn(
-                sheet.timeColumns[static_cast<std::size_t>(c)]);
+            list.setTippingTimeColumnCaptions(c, caption);
+            project.scenarios().addColumnForNewTimeColumn(caption);
         }
     }
     list.clearElements();

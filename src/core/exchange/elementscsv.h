@@ -66,11 +66,12 @@ struct ElementsSheet {
 };
 
 /// Reads a sheet for a project of `type`. A time-based sheet gives one "Tipping year (…)"
-/// column per tipping-time column; `timeColumns` is the number the project has, or -1 for a new
-/// project that takes the sheet's. Throws ImportError with every problem found, each naming
-/// `file`, the row and the column.
+/// column per tipping-time column. `timeColumns` are the captions of the project's columns, each
+/// of which the sheet must give once, in any order (matched by caption; one column needs none);
+/// none for a new project, which takes the sheet's. Throws ImportError with every problem
+/// found, each naming `file`, the row and the column.
 ElementsSheet readElementsCsv(std::string_view bytes, const std::string& file, PathwayType type,
-                              int timeColumns = -1);
+                              const std::vector<std::string>* timeColumns = nullptr);
 
 /// Replaces the project's elements by the sheet's; everything else stays. A new time-based
 /// project (`newProject`) takes the sheet's tipping-time columns and their captions. Colours and

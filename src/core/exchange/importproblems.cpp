@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/importproblems.h"
 
+#include "model/filetext.h"
 #include "model/typednumber.h"
 
 #include <cctype>
@@ -96,12 +97,16 @@ NumberSeparators separatorsFor(char separator)
 std::optional<double> cellNumber(std::string_view text, char separator, std::string* why)
 {
     const TypedNumber n = parseTypedNumber(text, separatorsFor(separator));
-    if (!n.value || !std::isfinite(*n.value)) {
+    // Kept as the project file writes numbers, so that what is taken in is what is saved.
+    const double kept = n.value ? roundToGeneralText(*n.value) : 0.0;
+    const double reread = fileTextToFloatDef(floatToFileText(kept), std::nan(""));
+    if (!n.value || !std::isfinite(kept) || reread != kept) {
         if (why)
-            *why = n.value ? "the number is too large" : n.refusal;
+            *why = n.value ? "'" + std::string(text) + "' is larger than a project file can hold"
+                           : n.refusal;
         return std::nullopt;
     }
-    return n.value;
+    return kept;
 }
 
 std::optional<std::int32_t> cellWholeNumber(std::string_view text, char separator, std::string* why)
@@ -119,6 +124,40 @@ std::optional<std::int32_t> cellWholeNumber(std::string_view text, char separato
         return std::nullopt;
     }
     return static_cast<std::int32_t>(*n.value);
+}
+
+std::string colourText(Color color)
+{
+    // Plain red, green and blue go out as a spreadsheet writes colours; anything else (system
+    // colours) as the file names it, so that it comes back as it was.
+    if ((color & 0xFF000000u) != 0)
+        return colorToString(color);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const int channel : {redOf(color), greenOf(color), blueOf(color)}) {
+        text += hex[(channel >> 4) & 0xF];
+        text += hex[channel & 0xF];
+    }
+    return text;
+}
+
+std::optional<Color> colourOf(const std::string& text)
+{
+    if (text.size() == 7 && text[0] == '#') {
+        int channels[3];
+        for (int c = 0; c < 3; ++c) {
+            const std::string pair = text.substr(static_cast<std::size_t>(1 + 2 * c), 2);
+            if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return std::nullopt;
+            channels[c] = std::stoi(pair, nullptr, 16);
+        }
+        return rgb(channels[0], channels[1], channels[2]);
+    }
+    try {
+        return stringToColor(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace exchange

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "csv/csvreader.h"
+#include "model/filetext.h"
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +59,12 @@ std::string headerKey(std::string_view header);
 std::optional<double> cellNumber(std::string_view text, char separator, std::string* why);
 std::optional<std::int32_t> cellWholeNumber(std::string_view text, char separator,
                                             std::string* why);
+
+/// A colour as a sheet writes it: #rrggbb, or for a colour that is not plain red, green and blue
+/// (a system colour) as the project file names it, so that it comes back as it was.
+std::string colourText(Color color);
+/// A colour a sheet gives: #rrggbb or as a project file names it; none for any other text.
+std::optional<Color> colourOf(const std::string& text);
 
 } // namespace exchange
 } // namespace vantrel

@@ -6,6 +6,8 @@
 #include "exchange/scenarioscsv.h"
 #include "project/project.h"
 
+#include <algorithm>
+
 namespace vantrel::exchange {
 
 namespace {
@@ -29,12 +31,43 @@ void readBoth(ReadElements readElements, ReadScenarios readScenarios)
         throw ImportError(std::move(problems));
 }
 
-void refuseTimeBasedScenarios(PathwayType type, const std::optional<Sheet>& scenarios)
+/// A time-based project's scenarios are its tipping-time columns: a sheet may set their
+/// parameters and colours, matched by name, and holds no yearly values. The sheet in the
+/// project's order, or every problem.
+ScenariosSheet asColumnScenarios(const Project& project, const ScenariosSheet& sheet,
+                                 const std::string& file)
 {
-    if (scenarios && type == PathwayType::TimeBased)
-        throw ImportError({scenarios->name +
-                           ": a time-based project has no scenario values to take in; its "
-                           "tipping years stand in the elements."});
+    Problems problems(file);
+    for (const auto& row : sheet.values)
+        for (const auto& v : row)
+            if (v) {
+                problems.add("a time-based project holds no scenario values by year; the sheet "
+                             "may give the parameters of its tipping-time columns only.");
+                problems.throwIfAny();
+            }
+    const ScenarioTable& table = project.scenarios();
+    ScenariosSheet ordered;
+    std::vector<bool> used(sheet.names.size(), false);
+    for (int k = 0; k < table.scenarioCount(); ++k) {
+        std::size_t at = sheet.names.size();
+        for (std::size_t n = 0; n < sheet.names.size() && at == sheet.names.size(); ++n)
+            if (!used[n] && sheet.names[n] == table.scenarioName(k))
+                at = n;
+        if (at == sheet.names.size()) {
+            problems.add("the sheet has no column for the tipping-time column \"" +
+                         table.scenarioName(k) + "\".");
+            continue;
+        }
+        used[at] = true;
+        ordered.names.push_back(sheet.names[at]);
+        ordered.parameters.push_back(sheet.parameters[at]);
+        ordered.colours.push_back(at < sheet.colours.size() ? sheet.colours[at] : std::nullopt);
+    }
+    for (std::size_t n = 0; n < sheet.names.size(); ++n)
+        if (!used[n])
+            problems.add("the project has no tipping-time column \"" + sheet.names[n] + "\".");
+    problems.throwIfAny();
+    return ordered;
 }
 
 } // namespace
@@ -42,7 +75,6 @@ void refuseTimeBasedScenarios(PathwayType type, const std::optional<Sheet>& scen
 std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elements,
                                            const std::optional<Sheet>& scenarios)
 {
-    refuseTimeBasedScenarios(type, scenarios);
     ElementsSheet elementSheet;
     std::optional<ScenariosSheet> scenarioSheet;
     readBoth([&] { elementSheet = readElementsCsv(elements.bytes, elements.name, type); },
@@ -51,10 +83,11 @@ std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elemen
                      scenarioSheet = readScenariosCsv(scenarios->bytes, scenarios->name, {});
              });
     std::optional<std::int32_t> begin;
-    if (scenarioSheet && !scenarioSheet->years.empty())
+    const bool timeBased = type == PathwayType::TimeBased;
+    if (!timeBased && scenarioSheet && !scenarioSheet->years.empty())
         begin = scenarioSheet->years.front();
     auto project = Project::newProject(type, begin);
-    if (scenarioSheet && !scenarioSheet->years.empty()) {
+    if (!timeBased && scenarioSheet && !scenarioSheet->years.empty()) {
         const std::int32_t last = scenarioSheet->years.back();
         if (last <= project->beginYear())
             throw ImportError({scenarios->name + ": the years run from " +
@@ -66,9 +99,31 @@ std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elemen
                                std::to_string(last) +
                                " make a timeframe longer than Vantrel keeps."});
     }
-    applyElements(*project, elementSheet, true);
+    if (type == PathwayType::TimeBased) {
+        // Years count from 0; the timeframe reaches the last tipping year, so that every
+        // element is drawn.
+        std::int32_t last = project->endYear();
+        for (const ElementData& d : elementSheet.elements)
+            for (const std::int32_t year : d.tippingTimeValues)
+                last = std::max(last, year);
+        if (last > project->endYear())
+            project->setEndYear(last);
+        if (project->endYear() != last)
+            throw ImportError({elements.name + ": the tipping years reach " + std::to_string(last) +
+                               ", beyond the longest timeframe Vantrel keeps."});
+    }
+    if (timeBased) {
+        // The columns, and with them the scenarios, come from the elements sheet.
+        applyElements(*project, elementSheet, true);
+        if (scenarioSheet)
+            replaceScenarios(*project,
+                             scenariosOf(*project, asColumnScenarios(*project, *scenarioSheet,
+                                                                     scenarios->name)));
+        return project;
+    }
     if (scenarioSheet)
         replaceScenarios(*project, scenariosOf(*project, *scenarioSheet));
+    applyElements(*project, elementSheet, true);
     return project;
 }
 
@@ -76,26 +131,30 @@ void importSheets(Project& project, const std::optional<Sheet>& elements,
                   const std::optional<Sheet>& scenarios)
 {
     const PathwayType type = project.elements().pathwayType();
-    refuseTimeBasedScenarios(type, scenarios);
     std::optional<ElementsSheet> elementSheet;
     std::optional<ScenariosSheet> scenarioSheet;
     readBoth(
         [&] {
-            if (elements)
-                elementSheet = readElementsCsv(elements->bytes, elements->name, type,
-                                               type == PathwayType::TimeBased
-                                                   ? project.elements().tippingTimeValuesCount()
-                                                   : -1);
+            if (!elements)
+                return;
+            std::vector<std::string> columns;
+            for (int c = 0; c < project.elements().tippingTimeValuesCount(); ++c)
+                columns.push_back(project.elements().tippingTimeColumnCaptions(c));
+            elementSheet = readElementsCsv(elements->bytes, elements->name, type,
+                                           type == PathwayType::TimeBased ? &columns : nullptr);
         },
         [&] {
             if (scenarios)
                 scenarioSheet = readScenariosCsv(scenarios->bytes, scenarios->name,
                                                  std::pair(project.beginYear(), project.endYear()));
         });
-    if (elementSheet)
-        applyElements(project, *elementSheet);
+    if (scenarioSheet && type == PathwayType::TimeBased)
+        scenarioSheet = asColumnScenarios(project, *scenarioSheet, scenarios->name);
+    // Scenarios first: the rows proposed for elements leave room for the scenarios' strips.
     if (scenarioSheet)
         replaceScenarios(project, scenariosOf(project, *scenarioSheet));
+    if (elementSheet)
+        applyElements(project, *elementSheet);
 }
 
 } // namespace vantrel::exchange

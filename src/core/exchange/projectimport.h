@@ -19,9 +19,11 @@ struct Sheet {
     std::string name;
 };
 
-/// A new project of `type` built from a sheet of elements and, optionally, one of scenarios
-/// (condition based only), whose first and last year rows set the timeframe; everything else is
-/// a new project's. Throws ImportError with every problem of both sheets; nothing is made then.
+/// A new project of `type` built from a sheet of elements and, optionally, one of scenarios,
+/// whose first and last year rows set the timeframe (condition based); everything else is a new
+/// project's. A time-based project's scenarios are its tipping-time columns: their sheet gives
+/// their parameters and colours by name, and no values. Throws ImportError with every problem of
+/// both sheets; nothing is made then.
 std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elements,
                                            const std::optional<Sheet>& scenarios);
 

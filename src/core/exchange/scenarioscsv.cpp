@@ -23,7 +23,12 @@ std::string scenariosCsvBytes(const Project& project)
                                                       : std::string());
         rows.push_back(std::move(row));
     }
-    return csvwriter::csvFile(rows) + csvwriter::csvLines(scenariotablerows::parameterRows(table));
+    TextRows parameters = scenariotablerows::parameterRows(table);
+    std::vector<std::string> colours{ColourLabel};
+    for (int s = 0; s < table.scenarioCount(); ++s)
+        colours.push_back(colourText(table.scenarioColor(s)));
+    parameters.push_back(std::move(colours));
+    return csvwriter::csvFile(rows) + csvwriter::csvLines(parameters);
 }
 
 ScenariosSheet readScenariosCsv(std::string_view bytes, const std::string& file,
@@ -36,9 +41,18 @@ ScenariosSheet readScenariosCsv(std::string_view bytes, const std::string& file,
         problems.throwIfAny();
     }
     const char sep = table.separator;
+    // The parameter rows, and the colour row the sheet of entered values adds.
+    const auto isLabel = [](const std::string& text) -> int {
+        const std::string key = headerKey(text);
+        for (int p = 0; p < ScenarioTable::ParameterCount; ++p)
+            if (key == headerKey(scenariotablerows::ParameterLabels[p]))
+                return p;
+        return key == headerKey(ColourLabel) ? ScenarioTable::ParameterCount : -1;
+    };
     // A project without scenarios writes a header of one empty cell, which reads as no row.
     static const csvreader::Record noHeader{};
-    const bool headed = !cellWholeNumber(table.records.front().cell(0), sep, nullptr);
+    const std::string& opening = table.records.front().cell(0);
+    const bool headed = !cellWholeNumber(opening, sep, nullptr) && isLabel(opening) < 0;
     const csvreader::Record& header = headed ? table.records.front() : noHeader;
     ScenariosSheet sheet;
     // The header's last cells may be empty where a spreadsheet wrote blank columns.
@@ -51,17 +65,14 @@ ScenariosSheet readScenariosCsv(std::string_view bytes, const std::string& file,
                          "every scenario needs a name in the header row.");
         sheet.names.push_back(header.cells[c]);
     }
+    if (headed && sheet.names.empty())
+        problems.add(header.line, {},
+                     "the header row names no scenario: a year column, then one column per "
+                     "scenario.");
     problems.throwIfAny();
     const std::size_t count = sheet.names.size();
     sheet.parameters.assign(count, std::nullopt);
 
-    const auto isLabel = [](const std::string& text) -> int {
-        const std::string key = headerKey(text);
-        for (int p = 0; p < ScenarioTable::ParameterCount; ++p)
-            if (key == headerKey(scenariotablerows::ParameterLabels[p]))
-                return p;
-        return -1;
-    };
     bool parameterPart = false;
     std::optional<std::int32_t> lastYear;
     for (std::size_t r = headed ? 1 : 0; r < table.records.size(); ++r) {
@@ -76,7 +87,22 @@ ScenariosSheet readScenariosCsv(std::string_view bytes, const std::string& file,
                                           "row.");
                 break;
             }
-        if (const int p = isLabel(first); p >= 0) {
+        if (const int p = isLabel(first); p == ScenarioTable::ParameterCount) {
+            parameterPart = true;
+            if (sheet.colours.empty())
+                sheet.colours.assign(count, std::nullopt);
+            for (std::size_t s = 0; s < count; ++s) {
+                if (rec.cell(s + 1).empty())
+                    continue;
+                if (const auto colour = colourOf(rec.cell(s + 1)))
+                    sheet.colours[s] = *colour;
+                else
+                    problems.add(rec.line, sheet.names[s],
+                                 "'" + rec.cell(s + 1) +
+                                     "' is not a colour: write it as #rrggbb, such as #1e5ac8.");
+            }
+            continue;
+        } else if (p >= 0) {
             parameterPart = true;
             for (std::size_t s = 0; s < count; ++s) {
                 if (rec.cell(s + 1).empty())
@@ -94,8 +120,18 @@ ScenariosSheet readScenariosCsv(std::string_view bytes, const std::string& file,
             continue;
         }
         if (first.empty()) {
-            // The names again, as the screen's export opens its parameter table.
-            parameterPart = true;
+            // The names again, as the screen's export opens its parameter table; any other row
+            // without a year is a mistake.
+            std::vector<std::string> names(rec.cells.begin() + (rec.cells.empty() ? 0 : 1),
+                                           rec.cells.end());
+            while (!names.empty() && names.back().empty())
+                names.pop_back();
+            if (names == sheet.names) {
+                parameterPart = true;
+                continue;
+            }
+            problems.add(rec.line, header.cell(0).empty() ? "column 1" : header.cell(0),
+                         "every row of values needs its year.");
             continue;
         }
         std::string why;
@@ -162,6 +198,8 @@ std::vector<ScenarioTable::ScenarioData> scenariosOf(const Project& project,
         }
         if (sheet.parameters[s])
             data.parameters = *sheet.parameters[s];
+        if (s < sheet.colours.size() && sheet.colours[s])
+            data.color = *sheet.colours[s];
         data.cells.resize(static_cast<std::size_t>(table.yearRowCount()));
         for (std::size_t r = 0; r < sheet.years.size(); ++r) {
             const auto& v = sheet.values[r][s];

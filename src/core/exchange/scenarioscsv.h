@@ -17,8 +17,11 @@ namespace exchange {
 /// The scenarios as a sheet, in the layout of the scenario screen's export: a header row with
 /// the scenario names after the year column, one row per year, then the names again and one row
 /// per economic parameter ("Discount Rate [%]" and so on), as kept with two decimals. Values
-/// stand where they were entered, and the cells the table interpolates stay empty, so that the
-/// sheet gives back the same scenarios. CSV as every export writes it.
+/// stand where they were entered, and the cells the table interpolates stay empty; a last row
+/// "Colour" gives each scenario's colour; so the sheet gives back the same scenarios. CSV as
+/// every export writes it.
+inline constexpr const char* ColourLabel = "Colour";
+
 std::string scenariosCsvBytes(const Project& project);
 
 /// What a sheet of scenarios holds, checked whole.
@@ -29,6 +32,8 @@ struct ScenariosSheet {
     std::vector<std::vector<std::optional<double>>> values;
     /// Each scenario's parameters where the sheet gives them.
     std::vector<std::optional<ScenarioTable::Parameters>> parameters;
+    /// Each scenario's colour where the sheet gives one (a "Colour" row after the parameters).
+    std::vector<std::optional<Color>> colours;
 };
 
 /// Reads a sheet of scenarios. A value is taken as entered wherever the sheet holds one (a
