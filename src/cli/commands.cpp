@@ -318,12 +318,11 @@ const std::vector<Command>& commands()
          runNew},
         {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N] [--monitoring]",
          "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF, or as an interactive\n"
-         "      web page (.html), by the extension of PATH; --series picks the tipping-time column "
-         "of a time-based project (0-based),\n"
-         "      --highlight the element whose pathway is highlighted, --scale draws a PNG N\n"
-         "      times the size of the drawing area (1 to 8), for print, --monitoring draws the\n"
-         "      decision points of the elements with a lead time. SVG, EMF and PDF keep\n"
-         "      lines and text as such. Needs no display.",
+         "      web page (.html), by the extension of PATH; --series picks the tipping-time\n"
+         "      column of a time-based project (0-based), --highlight the element whose pathway\n"
+         "      is highlighted, --scale draws a PNG N times the size of the drawing area (1 to\n"
+         "      8), for print, --monitoring draws the decision points of the elements with a\n"
+         "      lead time. SVG, EMF and PDF keep lines and text as such. Needs no display.",
          runRender},
         {"export", "table|elements|scenarios|scorecard|scenario-chart FILE --out PATH [--entered]",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
