@@ -3,7 +3,6 @@
 
 #include "commands.h"
 #include "exchange/projectimport.h"
-#include "project/atomicfile.h"
 #include "project/project.h"
 
 #include <filesystem>
@@ -11,9 +10,6 @@
 namespace vantrel::cli {
 
 namespace {
-
-/// Sheets larger than this are not what a spreadsheet or a climate service writes.
-constexpr std::size_t MaxSheetSize = std::size_t{512} * 1024 * 1024;
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -25,7 +21,7 @@ std::optional<exchange::Sheet> sheet(bool given, const std::string& path)
 {
     if (!given)
         return std::nullopt;
-    return exchange::Sheet{readWholeFile(path, MaxSheetSize), path};
+    return exchange::readSheet(path, path);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "htmlmap.h"
 #include "mapexport.h"
+#include "project/filenames.h"
 #include "project/project.h"
 
 #include <QGuiApplication>
@@ -39,12 +40,8 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& path)
 
 bool isWebPagePath(const std::string& path)
 {
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    const QString ext = QString::fromStdString(path.substr(dot + 1)).toLower();
-    return ext == QLatin1String("html") || ext == QLatin1String("htm");
+    const QString ext = QString::fromStdString(extensionOf(path)).toLower();
+    return ext == QLatin1String(".html") || ext == QLatin1String(".htm");
 }
 
 std::string projectName(const std::string& path)

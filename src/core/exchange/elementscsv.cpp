@@ -32,19 +32,6 @@ std::string kindText(const ElementsList& list, const Element& e)
     return e.isPrimaryElement() ? ActionKind : PathwayKind;
 }
 
-std::string combinationText(CombinationType type)
-{
-    switch (type) {
-    case CombinationType::Combine:
-        return CombineText;
-    case CombinationType::Sequence:
-        return SequenceText;
-    case CombinationType::None:
-        break;
-    }
-    return {};
-}
-
 std::string trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -81,7 +68,7 @@ std::string elementsCsvBytes(const Project& project)
                                      e.caption(),
                                      idText(e.predecessorId()),
                                      idText(e.combinationSecondId()),
-                                     combinationText(e.combinationType())};
+                                     kindOfPathwayText(e.combinationType())};
         if (timeBased)
             for (int c = 0; c < list.tippingTimeValuesCount(); ++c)
                 row.push_back(intToFileText(e.tippingTimeValue(c)));

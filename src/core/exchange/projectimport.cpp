@@ -4,6 +4,7 @@
 #include "exchange/elementscsv.h"
 #include "exchange/importproblems.h"
 #include "exchange/scenarioscsv.h"
+#include "project/atomicfile.h"
 #include "project/project.h"
 
 #include <algorithm>
@@ -70,7 +71,15 @@ ScenariosSheet asColumnScenarios(const Project& project, const ScenariosSheet& s
     return ordered;
 }
 
+/// Sheets larger than this are not what a spreadsheet or a climate service writes.
+constexpr std::size_t MaxSheetSize = std::size_t{512} * 1024 * 1024;
+
 } // namespace
+
+Sheet readSheet(const std::string& path, std::string name)
+{
+    return Sheet{readWholeFile(path, MaxSheetSize), std::move(name)};
+}
 
 std::unique_ptr<Project> projectFromSheets(PathwayType type, const Sheet& elements,
                                            const std::optional<Sheet>& scenarios)

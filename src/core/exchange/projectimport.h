@@ -19,6 +19,10 @@ struct Sheet {
     std::string name;
 };
 
+/// Reads a sheet from `path`, reported under `name`. Files larger than any sheet a spreadsheet
+/// or a climate service writes, pipes and devices are refused (FileError).
+Sheet readSheet(const std::string& path, std::string name);
+
 /// A new project of `type` built from a sheet of elements and, optionally, one of scenarios,
 /// whose first and last year rows set the timeframe (condition based); everything else is a new
 /// project's. A time-based project's scenarios are its tipping-time columns: their sheet gives

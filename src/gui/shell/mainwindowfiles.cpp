@@ -6,7 +6,6 @@
 #include "exchange/importproblems.h"
 #include "exchange/projectimport.h"
 #include "pages/pathways/pathwayspage.h"
-#include "project/atomicfile.h"
 #include "project/project.h"
 #include "shell/aboutform.h"
 #include "shell/autosave.h"
@@ -41,9 +40,6 @@ namespace vantrel {
 namespace {
 
 constexpr int SavedNoteMilliseconds = 10000;
-
-/// Sheets larger than this are not what a spreadsheet writes.
-constexpr std::size_t MaxSheetSize = std::size_t{512} * 1024 * 1024;
 
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString GraphSplitterKey = QStringLiteral("window/graphSplitter");
@@ -180,9 +176,8 @@ void MainWindow::importProject()
     if (type != 0 && type != 1)
         return;
     const auto sheet = [](const FileChoice& choice) {
-        return exchange::Sheet{
-            readWholeFile(QFile::encodeName(choice.path).toStdString(), MaxSheetSize),
-            QFileInfo(choice.path).fileName().toStdString()};
+        return exchange::readSheet(QFile::encodeName(choice.path).toStdString(),
+                                   QFileInfo(choice.path).fileName().toStdString());
     };
     try {
         std::optional<exchange::Sheet> scenarioSheet;

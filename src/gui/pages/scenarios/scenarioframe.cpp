@@ -3,6 +3,7 @@
 
 #include "editsession.h"
 #include "exchange/importproblems.h"
+#include "exchange/projectimport.h"
 #include "exchange/scenarioscsv.h"
 #include "pages/scenarios/scenariochartview.h"
 #include "pages/scenarios/scenariodialogs.h"
@@ -424,11 +425,11 @@ void ScenarioFrame::importScenarios()
         return;
     const Project& project = context().project();
     try {
-        const std::string path = QFile::encodeName(choice->path).toStdString();
-        const auto sheet =
-            exchange::readScenariosCsv(readWholeFile(path, std::size_t{512} * 1024 * 1024),
-                                       QFileInfo(choice->path).fileName().toStdString(),
-                                       std::pair(project.beginYear(), project.endYear()));
+        const exchange::Sheet file =
+            exchange::readSheet(QFile::encodeName(choice->path).toStdString(),
+                                QFileInfo(choice->path).fileName().toStdString());
+        const auto sheet = exchange::readScenariosCsv(
+            file.bytes, file.name, std::pair(project.beginYear(), project.endYear()));
         context().session().push(
             new ImportScenariosCommand(context().session(), exchange::scenariosOf(project, sheet)));
     } catch (const ImportError& e) {
