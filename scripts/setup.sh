@@ -16,6 +16,8 @@ packages=(
   desktop-file-utils shared-mime-info libxml2-utils groff-base gzip dpkg-dev
   # Reading exported PDFs back in the tests.
   poppler-utils
+  # The vantrel Python module and its tests.
+  pybind11-dev python3-dev python3-pytest
   # Opening the interactive web map in a real browser in the tests and the screenshot script.
   chromium
 )

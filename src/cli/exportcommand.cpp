@@ -6,6 +6,7 @@
 #include "csv/csvwriter.h"
 #include "exchange/elementscsv.h"
 #include "exchange/scenarioscsv.h"
+#include "guiapplication.h"
 #include "monitoring/decisionpoints.h"
 #include "project/filenames.h"
 #include "project/project.h"

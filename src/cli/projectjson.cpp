@@ -258,23 +258,6 @@ bool tippingPointReached(const Project& project, const Element& element, int col
     return scenarioReachesValue(project.scenarios(), column, element.tippingPointValue());
 }
 
-int timeColumnCount(const Project& project)
-{
-    return project.elements().pathwayType() == PathwayType::TimeBased
-               ? project.elements().tippingTimeValuesCount()
-               : project.scenarios().scenarioCount();
-}
-
-std::string timeColumnName(const Project& project, int column)
-{
-    const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
-    const std::string& name = timeBased ? project.elements().tippingTimeColumnCaptions(column)
-                                        : project.scenarios().scenarioName(column);
-    if (!name.empty())
-        return name;
-    return (timeBased ? "column " : "scenario ") + std::to_string(column);
-}
-
 void writeInfoJson(const Project& p, const std::string& path, std::ostream& out)
 {
     const ElementsList& list = p.elements();

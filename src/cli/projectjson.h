@@ -38,13 +38,6 @@ bool scenarioReachesValue(const ScenarioTable& scenarios, int scenario, double v
 /// Whether the element's tipping point lies within the timeframe under time column `column`.
 bool tippingPointReached(const Project& project, const Element& element, int column);
 
-/// The caption of time column `column`: the scenario's name in a condition-based project, the
-/// tipping-time column's caption in a time-based one; "scenario K" or "column K" when empty.
-std::string timeColumnName(const Project& project, int column);
-/// Number of time columns: scenarios of a condition-based project, tipping-time columns of a
-/// time-based one.
-int timeColumnCount(const Project& project);
-
 /// Writes the `info --json` document (format InfoJsonFormat) for a project read from `path`.
 void writeInfoJson(const Project& project, const std::string& path, std::ostream& out);
 

@@ -2,47 +2,18 @@
 #include "rendercommand.h"
 
 #include "commands.h"
+#include "guiapplication.h"
 #include "htmlmap.h"
 #include "mapexport.h"
 #include "project/filenames.h"
 #include "project/project.h"
 
-#include <QGuiApplication>
 #include <QString>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace vantrel::cli {
-
-std::optional<PictureFormat> pictureFormatOf(const std::string& path)
-{
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of('/');
-    std::string ext;
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        ext = path.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (ext == "png")
-        return PictureFormat::Png;
-    if (ext == "emf")
-        return PictureFormat::Emf;
-    if (ext == "svg")
-        return PictureFormat::Svg;
-    if (ext == "pdf")
-        return PictureFormat::Pdf;
-    return std::nullopt;
-}
-
-bool isWebPagePath(const std::string& path)
-{
-    const QString ext = QString::fromStdString(extensionOf(path)).toLower();
-    return ext == QLatin1String(".html") || ext == QLatin1String(".htm");
-}
 
 std::string projectName(const std::string& path)
 {
@@ -52,28 +23,6 @@ std::string projectName(const std::string& path)
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     return name;
-}
-
-void ensureGuiApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "vantrel-cli";
-    static char* argv[] = {name, nullptr};
-    // Start-up notes about the environment of a headless run (no runtime folder and such) are
-    // no business of the user's; later warnings still show.
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::fprintf(stderr, "%s\n", qPrintable(msg));
-        });
-    // Lives until the process ends; tearing it down among static destructors is not safe.
-    static QGuiApplication* const app = new QGuiApplication(argc, argv);
-    (void)app;
-    qInstallMessageHandler(previous);
 }
 
 int runRender(const std::vector<std::string>& argsIn, std::ostream&)

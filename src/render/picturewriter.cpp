@@ -4,6 +4,7 @@
 #include "emfsurface.h"
 #include "mapfont.h"
 #include "project/atomicfile.h"
+#include "project/filenames.h"
 #include "qpaintersurface.h"
 #include "svgsurface.h"
 #include "xml/xmldocument.h"
@@ -174,6 +175,33 @@ void saveBytes(const std::string& path, const std::function<std::string()>& prod
         throw FileError("Cannot create file \"" + path + "\". " + e.what());
     }
     writeFileAtomically(path, bytes);
+}
+
+std::optional<PictureFormat> pictureFormatOf(const std::string& path)
+{
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    std::string ext;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        ext = path.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (ext == "png")
+        return PictureFormat::Png;
+    if (ext == "emf")
+        return PictureFormat::Emf;
+    if (ext == "svg")
+        return PictureFormat::Svg;
+    if (ext == "pdf")
+        return PictureFormat::Pdf;
+    return std::nullopt;
+}
+
+bool isWebPagePath(const std::string& path)
+{
+    const QString ext = QString::fromStdString(extensionOf(path)).toLower();
+    return ext == QLatin1String(".html") || ext == QLatin1String(".htm");
 }
 
 } // namespace vantrel

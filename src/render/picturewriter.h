@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,13 @@ public:
 
 /// The file formats a picture is exported in, in the order the export dialogs offer them.
 enum class PictureFormat { Png, Emf, Svg, Pdf };
+
+/// The picture format a file name asks for by its extension, in any letter case; none for
+/// any other name.
+std::optional<PictureFormat> pictureFormatOf(const std::string& path);
+
+/// Whether a file name asks for a web page (.html or .htm, in any letter case).
+bool isWebPagePath(const std::string& path);
 
 /// A PNG for print is drawn at a whole multiple of its size on screen, up to this many times.
 constexpr int MaxPngScale = 8;

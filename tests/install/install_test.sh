@@ -4,7 +4,9 @@
 # programs (and that they run from there), the desktop entry (desktop-file-validate), the project
 # file type (its glob and its magic rule, read back through Qt), the icons and the manual pages.
 # Nothing else may be installed.
-# Usage: install_test.sh BUILD_DIR INSTALL_PROBE VERSION SOURCE_DIR "ICON_SIZES"
+# Usage: install_test.sh BUILD_DIR INSTALL_PROBE VERSION SOURCE_DIR "ICON_SIZES" [PYTHON [import]]
+# With PYTHON the Python module is installed too, into the site-packages under the prefix; with
+# "import" it is imported from there and reads the example.
 set -euo pipefail
 build=$1 probe=$2 version=$3 source=$4 sizes=${5//;/ }
 
@@ -39,11 +41,23 @@ expected=(
 for size in $sizes; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/vantrel.png")
 done
+python=${6:-}
+if [ -n "$python" ]; then
+  site=$("$python" "$source/src/python/site_dir.py" "$prefix")
+  suffix=$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  expected+=("${site#"$(realpath "$prefix")"/}/vantrel$suffix")
+fi
 printf '%s\n' "${expected[@]}" | LC_ALL=C sort >"$work/expected"
 (cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort) >"$work/found"
 if ! diff -u "$work/expected" "$work/found" >"$work/diff"; then
   fail "the installed files differ from the expected list (- missing, + unexpected):"
   sed -n '3,$p' "$work/diff" | grep '^[-+]' >&2 || true
+fi
+
+if [ "${7:-}" = import ]; then
+  got=$(cd "$work" && PYTHONPATH=$site "$python" -c "import vantrel
+print(len(vantrel.load('$source/examples/coastal-town.pathway').tipping_years()))" 2>&1) \
+    || fail "the installed Python module does not load the example: $got"
 fi
 
 # The programs run from the prefix.

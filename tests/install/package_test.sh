@@ -3,9 +3,9 @@
 # Builds the Debian package with cpack into a temporary folder and checks its control fields
 # (name, version, section, dependencies read from the shared libraries), its contents, and that
 # the programs unpacked from it run.
-# Usage: package_test.sh BUILD_DIR VERSION
+# Usage: package_test.sh BUILD_DIR VERSION [PYTHON_MODULE_FILE_NAME]
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 module=${3:-}
 
 for tool in "${CPACK:-cpack}" dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
@@ -48,6 +48,12 @@ for f in usr/bin/vantrel usr/bin/vantrel-cli usr/share/applications/vantrel.desk
   usr/share/doc/vantrel/changelog.Debian.gz; do
   grep -qx "\./$f" "$work/contents" || fail "the package lacks /$f"
 done
+# The Python module, where Debian's python3 finds it, and the interpreter it was built for.
+if [ -n "$module" ]; then
+  grep -qx "\./usr/lib/python3/dist-packages/$module" "$work/contents" \
+    || fail "the package lacks /usr/lib/python3/dist-packages/$module"
+  grep -qxF python3 <<<"$depend_names" || fail "Depends lacks python3: $depends"
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 for program in vantrel vantrel-cli; do

@@ -397,4 +397,21 @@ CalculatedCostCol Project::setCalculatedCostCol(int index, const CalculatedCostC
     return before;
 }
 
+int timeColumnCount(const Project& project)
+{
+    return project.elements().pathwayType() == PathwayType::TimeBased
+               ? project.elements().tippingTimeValuesCount()
+               : project.scenarios().scenarioCount();
+}
+
+std::string timeColumnName(const Project& project, int column)
+{
+    const bool timeBased = project.elements().pathwayType() == PathwayType::TimeBased;
+    const std::string& name = timeBased ? project.elements().tippingTimeColumnCaptions(column)
+                                        : project.scenarios().scenarioName(column);
+    if (!name.empty())
+        return name;
+    return (timeBased ? "column " : "scenario ") + std::to_string(column);
+}
+
 } // namespace vantrel

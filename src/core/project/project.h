@@ -171,6 +171,13 @@ private:
     std::vector<std::string> m_warnings;
 };
 
+/// The caption of time column `column`: the scenario's name in a condition-based project, the
+/// tipping-time column's caption in a time-based one; "scenario K" or "column K" when empty.
+std::string timeColumnName(const Project& project, int column);
+/// Number of time columns: scenarios of a condition-based project, tipping-time columns of a
+/// time-based one.
+int timeColumnCount(const Project& project);
+
 /// The current calendar year, for a new condition-based project.
 std::int32_t currentCalendarYear();
 
