@@ -2,6 +2,12 @@
 // The vantrel module: projects loaded, changed, computed and drawn from Python by the program's
 // own rules, for studies that run many projects.
 // Python's headers first: they use a name ("slots") that Qt's headers define as a macro.
+// clang-format off
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+// clang-format on
+
 #include "actions/addelement.h"
 #include "costs/yearlyseries.h"
 #include "edittext.h"
@@ -24,9 +30,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
-#include <pybind11/stl/filesystem.h>
 
 namespace py = pybind11;
 
