@@ -27,6 +27,7 @@
 #include "scriptproject.h"
 #include "xml/xmldocument.h"
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -37,7 +38,28 @@ namespace vantrel::python {
 namespace {
 
 using ProjectRef = std::shared_ptr<ScriptProject>;
-using Lock = std::lock_guard<std::mutex>;
+
+/// Holds a project's lock. Waiting for it lets go of the interpreter lock, so that a thread
+/// drawing a project never holds up threads that work on projects of their own. No Python code
+/// runs and no Python object is made while it is held: arguments are read before, results
+/// built after.
+class Lock {
+public:
+    explicit Lock(std::mutex& mutex) : m_lock(mutex, std::defer_lock)
+    {
+        if (m_lock.try_lock())
+            return;
+        if (PyGILState_Check()) {
+            py::gil_scoped_release release;
+            m_lock.lock();
+        } else {
+            m_lock.lock();
+        }
+    }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
 
 PyObject* g_readWarning = nullptr;
 PyObject* g_fileError = nullptr;
@@ -88,8 +110,13 @@ ProjectRef fromBytes(const py::bytes& data, const std::string& name)
     return opened(std::move(project), std::nullopt);
 }
 
-ProjectRef newProject(const std::string& kind, std::optional<std::int32_t> beginYear)
+std::int32_t wholeNumber(const py::handle& value, const std::string& field);
+
+ProjectRef newProject(const std::string& kind, const py::object& beginYearArg)
 {
+    std::optional<std::int32_t> beginYear;
+    if (!beginYearArg.is_none())
+        beginYear = wholeNumber(beginYearArg, "begin_year");
     PathwayType type;
     if (kind == "condition")
         type = PathwayType::ConditionBased;
@@ -108,7 +135,7 @@ ProjectRef newProject(const std::string& kind, std::optional<std::int32_t> begin
     }
     auto project = Project::newProject(type, beginYear);
     if (project->beginYear() >= project->endYear())
-        throw py::value_error("The begin year " + std::to_string(*beginYear) +
+        throw py::value_error("The begin year " + std::to_string(project->beginYear()) +
                               " is not before the end year " + std::to_string(project->endYear()) +
                               " of a new project.");
     return std::make_shared<ScriptProject>(std::move(project), std::nullopt);
@@ -156,24 +183,54 @@ std::int32_t wholeNumber(const py::handle& value, const std::string& field)
 {
     if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
         throw py::type_error(field + " takes a whole number.");
-    const auto number = value.cast<long long>();
-    if (number < std::numeric_limits<std::int32_t>::min() ||
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow != 0 || number < std::numeric_limits<std::int32_t>::min() ||
         number > std::numeric_limits<std::int32_t>::max())
-        throw py::value_error(field + ": " + std::to_string(number) +
+        throw py::value_error(field + ": " + std::string(py::str(value)) +
                               " is beyond what a project file holds.");
     return static_cast<std::int32_t>(number);
 }
 
+/// Refuses text holding characters a project file cannot keep (control characters other than
+/// tab, line feed and carriage return, U+FFFE and U+FFFF), as the window's text fields do.
+std::string fileText(const py::handle& value, const std::string& field)
+{
+    if (!py::isinstance<py::str>(value))
+        throw py::type_error(field + " takes a text.");
+    std::string text = value.cast<std::string>();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
+                                  static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                                  (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+        if (control || nonCharacter)
+            throw py::value_error(field + ": the text holds a character that a project file "
+                                          "cannot keep (a control character).");
+    }
+    return text;
+}
+
+/// A tipping year the script gives: a number that rounds to a year a project file holds.
+std::string yearText(const py::handle& value, const std::string& field)
+{
+    const std::string text = typedText(value, field);
+    const double year = value.cast<double>();
+    if (!(year > std::numeric_limits<std::int32_t>::min() - 0.5 &&
+          year < std::numeric_limits<std::int32_t>::max() + 0.5))
+        throw py::value_error(field + ": " + text + " is beyond what a project file holds.");
+    return text;
+}
+
 /// The script's keyword arguments as edits, in the order given.
-std::vector<ScriptEdit> scriptEdits(const Project& project, const py::dict& fields)
+std::vector<ScriptEdit> scriptEdits(const py::dict& fields)
 {
     std::vector<ScriptEdit> edits;
     for (const auto& [key, value] : fields) {
         const std::string name = py::str(key);
         if (name == "caption") {
-            if (!py::isinstance<py::str>(value))
-                throw py::type_error("caption takes a text.");
-            edits.push_back({name, value.cast<std::string>(), {}, -1});
+            edits.push_back({name, fileText(value, name), {}, -1});
         } else if (name == "kind") {
             const std::string kind = py::str(value);
             if (kind != "combine" && kind != "sequence")
@@ -181,17 +238,21 @@ std::vector<ScriptEdit> scriptEdits(const Project& project, const py::dict& fiel
             edits.push_back({name, kind == "combine" ? CombineText : SequenceText, {}, -1});
         } else if (name == "tipping_years") {
             // A list gives the years of the columns in order, a dict those of some columns.
-            std::vector<std::pair<int, py::handle>> years;
+            // Each year is read as it comes, so that any iterable will do.
             if (py::isinstance<py::dict>(value)) {
                 for (const auto& [column, year] : value.cast<py::dict>())
-                    years.emplace_back(wholeNumber(column, "a tipping-time column"), year);
-            } else {
+                    edits.push_back({"tipping_year",
+                                     yearText(year, name),
+                                     {},
+                                     wholeNumber(column, "a tipping-time column")});
+            } else if (py::isinstance<py::iterable>(value) && !py::isinstance<py::str>(value)) {
                 int column = 0;
-                for (const auto& year : value.cast<py::sequence>())
-                    years.emplace_back(column++, year);
+                for (const auto& year : value)
+                    edits.push_back({"tipping_year", yearText(year, name), {}, column++});
+            } else {
+                throw py::type_error("tipping_years takes a list of years, one per tipping-time "
+                                     "column, or a dict {column: year}.");
             }
-            for (const auto& [column, year] : years)
-                edits.push_back({"tipping_year", typedText(year, name), {}, column});
         } else if (name == "tipping_point" || name == "initial_costs" || name == "transfer_costs" ||
                    name == "recurrent_costs" || name == "co_benefits" || name == "lead_time" ||
                    name == "row") {
@@ -203,23 +264,34 @@ std::vector<ScriptEdit> scriptEdits(const Project& project, const py::dict& fiel
                 throw py::type_error("dimmed takes True or False.");
             edits.push_back({name, {}, FieldValue(value.cast<bool>()), -1});
         } else if (name == "shift_x" || name == "shift_y") {
-            edits.push_back({name, {}, FieldValue(wholeNumber(value, name)), -1});
+            const std::int32_t shift = wholeNumber(value, name);
+            if (shift < -PathwayGraphics::MaxCoordinate || shift > PathwayGraphics::MaxCoordinate)
+                throw py::value_error(name + ": a shift lies within " +
+                                      std::to_string(PathwayGraphics::MaxCoordinate) +
+                                      " pixels either way.");
+            edits.push_back({name, {}, FieldValue(shift), -1});
         } else {
             throw py::type_error("An element has no field \"" + name +
                                  "\" that a script can set; see help(vantrel.Element).");
         }
     }
-    (void)project;
     return edits;
 }
 
 // --- Editing ---------------------------------------------------------------------------------
 
-void setElement(ScriptProject& sp, std::int32_t id, const py::kwargs& fields)
+std::int32_t idArg(const py::handle& value, const char* what = "an element ID")
 {
+    return wholeNumber(value, what);
+}
+
+void setElement(ScriptProject& sp, const py::object& idValue, const py::kwargs& fields)
+{
+    const std::int32_t id = idArg(idValue);
+    const std::vector<ScriptEdit> requested = scriptEdits(fields);
     const Lock lock(sp.mutex());
     const Element& element = sp.element(id);
-    const auto edits = checkedEdits(element, scriptEdits(sp.project(), fields));
+    const auto edits = checkedEdits(element, requested);
     if (edits.empty())
         return;
     const QString text = editText(element, edits);
@@ -260,27 +332,43 @@ std::int64_t graphHeight(const Project& project)
                                                              project.scenarios().scenarioCount()));
 }
 
-std::int32_t addAction(ScriptProject& sp, const std::string& caption, const py::object& tipping,
-                       const std::optional<std::string>& color, const py::object& initial,
-                       const py::object& recurrent, std::optional<std::int32_t> predecessor,
+std::int32_t addAction(ScriptProject& sp, const py::object& captionArg, const py::object& tipping,
+                       const py::object& colorArg, const py::object& initial,
+                       const py::object& recurrent, const py::object& predecessorArg,
                        const py::object& leadTime)
 {
-    const Lock lock(sp.mutex());
-    const Project& project = sp.project();
     addelement::NewAction action;
-    action.caption = caption;
-    action.tippingValue = checkedNumber(tipping, "tipping_point");
+    action.caption = fileText(captionArg, "caption");
+    std::optional<double> tippingValue;
+    if (!tipping.is_none())
+        tippingValue = checkedNumber(tipping, "tipping_point");
     action.initialCosts = checkedNumber(initial, "initial_costs");
     action.recurrentCosts = checkedNumber(recurrent, "recurrent_costs");
     action.leadTime = checkedLeadTime(leadTime);
+    std::optional<Color> color;
+    if (!colorArg.is_none())
+        color = colorOf(py::str(colorArg));
+    std::optional<std::int32_t> predecessor;
+    if (!predecessorArg.is_none())
+        predecessor = idArg(predecessorArg);
+
+    const Lock lock(sp.mutex());
+    const Project& project = sp.project();
+    const ElementsList& list = project.elements();
+    // As the dialog: after the current situation unless told otherwise, tipping no earlier
+    // than what it follows.
+    const Element* after = predecessor ? &sp.element(*predecessor) : list.currentElement();
+    const addelement::TippingPointField field = addelement::tippingPointFieldOnShow(after);
+    action.tippingValue = tippingValue.value_or(field.value);
+    if (action.tippingValue < field.lowerBound || action.tippingValue > field.upperBound)
+        throw EditRefused("tipping_point: " + shortestDoubleText(action.tippingValue) +
+                          " lies outside " + shortestDoubleText(field.lowerBound) + " to " +
+                          shortestDoubleText(field.upperBound) +
+                          ": an action tips no earlier than what it follows.");
     // The first colour-blind-safe colour no action uses yet, as the window offers; a script
     // gets the same colours on every run, so black once the palette is taken.
-    action.color = color ? colorOf(*color)
-                         : firstUnusedPaletteColor(project.elements()).value_or(colors::Black);
-    ElementId predecessorId = ElementId::None;
-    if (predecessor) {
-        predecessorId = idOf(sp.element(*predecessor));
-    }
+    action.color = color ? *color : firstUnusedPaletteColor(list).value_or(colors::Black);
+    const ElementId predecessorId = after ? vantrel::idOf(*after) : ElementId::None;
     const std::int64_t height = graphHeight(project);
     auto* command = new AddElementCommand(
         sp.session(),
@@ -288,40 +376,47 @@ std::int32_t addAction(ScriptProject& sp, const std::string& caption, const py::
             action.predecessor = p.elements().findElement(predecessorId);
             return &addelement::addAction(p.elements(), action, height);
         },
-        QStringLiteral("Add %1").arg(QString::fromStdString(caption)));
+        QStringLiteral("Add %1").arg(QString::fromStdString(action.caption)));
     return pushAdd(sp, command);
 }
 
-std::int32_t addPathway(ScriptProject& sp, std::int32_t firstId, std::int32_t secondId,
+std::int32_t addPathway(ScriptProject& sp, const py::object& firstArg, const py::object& secondArg,
                         const std::string& kind, const py::object& tipping,
                         const py::object& initial, const py::object& transfer,
                         const py::object& recurrent, const py::object& leadTime)
 {
+    const std::int32_t firstId = idArg(firstArg, "first");
+    const std::int32_t secondId = idArg(secondArg, "second");
+    if (kind != "combine" && kind != "sequence")
+        throw py::value_error("kind is \"combine\" or \"sequence\", not \"" + kind + "\".");
+    const auto numberOr = [](const py::object& value, const char* field) {
+        return value.is_none() ? std::nullopt : std::optional(checkedNumber(value, field));
+    };
+    const auto tippingValue = numberOr(tipping, "tipping_point");
+    const auto initialCosts = numberOr(initial, "initial_costs");
+    const auto transferCosts = numberOr(transfer, "transfer_costs");
+    const auto recurrentCosts = numberOr(recurrent, "recurrent_costs");
+    const std::int32_t lead = checkedLeadTime(leadTime);
+
     const Lock lock(sp.mutex());
-    const Project& project = sp.project();
-    const ElementsList& list = project.elements();
+    const ElementsList& list = sp.project().elements();
     const Element& first = sp.element(firstId);
     const Element& second = sp.element(secondId);
     if (!addelement::isAllowedPathway(list, &first, &second))
         throw EditRefused("A pathway joins two different elements, neither of them the current "
                           "situation.");
-    if (kind != "combine" && kind != "sequence")
-        throw py::value_error("kind is \"combine\" or \"sequence\", not \"" + kind + "\".");
     // Fields not given take what the pathway dialog proposes for this choice.
     const addelement::PathwayFields proposed = addelement::pathwayFields(list, &first, &second);
-    const auto numberOr = [](const py::object& value, double fallback, const char* field) {
-        return value.is_none() ? fallback : checkedNumber(value, field);
-    };
     addelement::NewPathway pathway;
     pathway.combination = kind == "combine" ? CombinationType::Combine : CombinationType::Sequence;
-    pathway.tippingValue = numberOr(tipping, proposed.tippingValue, "tipping_point");
-    pathway.initialCosts = numberOr(initial, proposed.initialCosts, "initial_costs");
-    pathway.transferCosts = numberOr(transfer, proposed.transferCosts, "transfer_costs");
-    pathway.recurrentCosts = numberOr(recurrent, proposed.recurrentCosts, "recurrent_costs");
-    pathway.leadTime = checkedLeadTime(leadTime);
-    const std::int64_t height = graphHeight(project);
-    const ElementId a = idOf(first);
-    const ElementId b = idOf(second);
+    pathway.tippingValue = tippingValue.value_or(proposed.tippingValue);
+    pathway.initialCosts = initialCosts.value_or(proposed.initialCosts);
+    pathway.transferCosts = transferCosts.value_or(proposed.transferCosts);
+    pathway.recurrentCosts = recurrentCosts.value_or(proposed.recurrentCosts);
+    pathway.leadTime = lead;
+    const std::int64_t height = graphHeight(sp.project());
+    const ElementId a = vantrel::idOf(first);
+    const ElementId b = vantrel::idOf(second);
     auto* command = new AddElementCommand(
         sp.session(),
         [pathway, a, b, height](Project& p) mutable -> Element* {
@@ -334,8 +429,9 @@ std::int32_t addPathway(ScriptProject& sp, std::int32_t firstId, std::int32_t se
     return pushAdd(sp, command);
 }
 
-void removeElement(ScriptProject& sp, std::int32_t id)
+void removeElement(ScriptProject& sp, const py::object& idValue)
 {
+    const std::int32_t id = idArg(idValue);
     const Lock lock(sp.mutex());
     const Element& element = sp.element(id);
     if (&element == sp.project().elements().currentElement())
@@ -344,8 +440,9 @@ void removeElement(ScriptProject& sp, std::int32_t id)
         throw EditRefused("\"" + element.caption() +
                           "\" cannot be deleted: " + std::to_string(count) +
                           " element(s) follow or continue it. Delete those first.");
-    auto* command = RemoveElementCommand::create(
-        sp.session(), idOf(element), QStringLiteral("Delete %1").arg(elementLabel(element)));
+    auto* command =
+        RemoveElementCommand::create(sp.session(), vantrel::idOf(element),
+                                     QStringLiteral("Delete %1").arg(elementLabel(element)));
     if (command)
         sp.session().push(command);
 }
@@ -361,13 +458,13 @@ template <class Command> bool pushOrRefuse(ScriptProject& sp, CommandOrRefusal<C
     return true;
 }
 
-int addScenario(ScriptProject& sp, const std::string& name, const py::object& values,
+int addScenario(ScriptProject& sp, const py::object& nameArg, const py::object& values,
                 const std::string& color, const py::object& discountRate,
                 const py::object& growthRate, const py::object& factorInitial,
                 const py::object& factorTransfer, const py::object& factorRecurrent)
 {
     ScenarioTable::ScenarioSettings settings;
-    settings.name = name;
+    settings.name = fileText(nameArg, "name");
     settings.color = colorOf(color);
     const py::object* parameters[] = {&discountRate, &growthRate, &factorInitial, &factorTransfer,
                                       &factorRecurrent};
@@ -376,14 +473,14 @@ int addScenario(ScriptProject& sp, const std::string& name, const py::object& va
     for (std::size_t i = 0; i < std::size(parameters); ++i)
         settings.parameters[i] = checkedNumber(*parameters[i], names[i]);
     // The dialog's value list, the begin year first: a dict {year: value} or (year, value) pairs.
-    std::vector<std::pair<std::int32_t, py::handle>> pairs;
+    std::vector<std::pair<std::int32_t, py::object>> pairs;
     const py::object items =
         py::isinstance<py::dict>(values) ? values.attr("items")() : py::object(values);
     for (const auto& item : items) {
-        const auto pair = item.cast<py::sequence>();
-        if (pair.size() != 2)
+        if (!py::isinstance<py::sequence>(item) || py::len(item) != 2)
             throw py::type_error("values are (year, value) pairs or a dict {year: value}.");
-        pairs.emplace_back(wholeNumber(pair[0], "a scenario year"), pair[1]);
+        const auto pair = py::reinterpret_borrow<py::sequence>(item);
+        pairs.emplace_back(wholeNumber(pair[0], "a scenario year"), py::object(pair[1]));
     }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -391,12 +488,16 @@ int addScenario(ScriptProject& sp, const std::string& name, const py::object& va
     for (const auto& [year, value] : pairs)
         rows.push_back({std::to_string(year), typedText(value, "a scenario value")});
     const Lock lock(sp.mutex());
+    if (sp.project().elements().pathwayType() == PathwayType::TimeBased)
+        throw EditRefused("The scenarios of a time-based project are its tipping-time columns: "
+                          "add one with add_time_column.");
     pushOrRefuse(sp, AddScenarioCommand::create(sp.session(), settings, rows));
     return sp.project().scenarios().scenarioCount() - 1;
 }
 
-int addTimeColumn(ScriptProject& sp, const std::string& name)
+int addTimeColumn(ScriptProject& sp, const py::object& nameArg)
 {
+    const std::string name = fileText(nameArg, "name");
     const Lock lock(sp.mutex());
     pushOrRefuse(sp, AddTimeColumnCommand::create(sp.session(), name));
     return sp.project().elements().tippingTimeValuesCount() - 1;
@@ -503,8 +604,10 @@ void checkColumn(const Project& project, int column)
                               ", indexed from 0.");
 }
 
-py::list costData(ScriptProject& sp, std::int32_t id, int column)
+py::list costData(ScriptProject& sp, const py::object& idValue, const py::object& columnArg)
 {
+    const std::int32_t id = idArg(idValue, "element_id");
+    const int column = wholeNumber(columnArg, "column");
     std::vector<YearlyValues> series;
     bool conditionBased = true;
     {
@@ -556,40 +659,77 @@ const char* stateText(monitoring::DecisionState state)
 
 py::list monitoringPlan(ScriptProject& sp)
 {
-    const Lock lock(sp.mutex());
-    const Project& p = sp.project();
-    const bool condition = p.elements().pathwayType() == PathwayType::ConditionBased;
-    const std::string signpost = condition ? p.graphics().xAxisTitle() : "Year";
-    py::list rows;
-    for (const monitoring::PlanRow& r : monitoring::monitoringPlan(p)) {
-        for (std::size_t k = 0; k < r.points.size(); ++k) {
-            const monitoring::DecisionPoint& point = r.points[k];
-            const bool needed = point.state != monitoring::DecisionState::NotNeeded;
-            py::dict row;
-            row["id"] = r.element->id();
-            row["caption"] = r.element->caption();
-            row["follows"] = r.follows ? link(r.follows->id()) : py::none();
-            row["signpost"] = signpost;
-            row["lead_time"] = r.element->leadTime();
-            row["column"] = k;
-            row["name"] = timeColumnName(p, static_cast<int>(k));
-            row["state"] = stateText(point.state);
-            row["start_year"] = needed ? py::object(py::int_(point.startYear)) : py::none();
-            row["decide_by"] = needed ? py::object(py::int_(point.decideBy)) : py::none();
-            row["trigger"] = optionalNumber(point.trigger);
-            row["cautious_trigger"] = optionalNumber(r.cautious);
-            row["late"] = r.late;
-            rows.append(row);
+    struct Row {
+        std::int32_t id = 0;
+        std::string caption;
+        std::optional<std::int32_t> follows;
+        std::int32_t leadTime = 0;
+        std::optional<std::size_t> column;
+        std::string name;
+        monitoring::DecisionPoint point;
+        std::optional<double> cautious;
+        bool late = false;
+    };
+    std::vector<Row> computed;
+    std::string signpost;
+    {
+        const Lock lock(sp.mutex());
+        const Project& p = sp.project();
+        const bool condition = p.elements().pathwayType() == PathwayType::ConditionBased;
+        signpost = condition ? p.graphics().xAxisTitle() : "Year";
+        for (const monitoring::PlanRow& r : monitoring::monitoringPlan(p)) {
+            Row row{r.element->id(),
+                    r.element->caption(),
+                    r.follows ? std::optional(r.follows->id()) : std::nullopt,
+                    r.element->leadTime(),
+                    std::nullopt,
+                    std::string(),
+                    {},
+                    r.cautious,
+                    r.late};
+            // Without scenarios or columns the element is still in the plan, with no year.
+            if (r.points.empty())
+                computed.push_back(row);
+            for (std::size_t k = 0; k < r.points.size(); ++k) {
+                row.column = k;
+                row.name = timeColumnName(p, static_cast<int>(k));
+                row.point = r.points[k];
+                computed.push_back(row);
+            }
         }
+    }
+    py::list rows;
+    for (const Row& r : computed) {
+        const bool needed = r.column && r.point.state != monitoring::DecisionState::NotNeeded;
+        py::dict row;
+        row["id"] = r.id;
+        row["caption"] = r.caption;
+        row["follows"] = r.follows ? py::object(py::int_(*r.follows)) : py::none();
+        row["signpost"] = signpost;
+        row["lead_time"] = r.leadTime;
+        row["column"] = r.column ? py::object(py::int_(*r.column)) : py::none();
+        row["name"] = r.column ? py::object(py::str(r.name)) : py::none();
+        row["state"] = r.column ? py::object(py::str(stateText(r.point.state))) : py::none();
+        row["start_year"] = needed ? py::object(py::int_(r.point.startYear)) : py::none();
+        row["decide_by"] = needed ? py::object(py::int_(r.point.decideBy)) : py::none();
+        row["trigger"] = optionalNumber(r.point.trigger);
+        row["cautious_trigger"] = optionalNumber(r.cautious);
+        row["late"] = r.late;
+        rows.append(row);
     }
     return rows;
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-void render(ScriptProject& sp, const std::filesystem::path& pathArg, int scale, int series,
-            std::optional<std::int32_t> highlightId, bool decisions)
+void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::object& scaleArg,
+            const py::object& seriesArg, const py::object& highlightArg, bool decisions)
 {
+    const int scale = wholeNumber(scaleArg, "scale");
+    const int series = wholeNumber(seriesArg, "series");
+    std::optional<std::int32_t> highlightId;
+    if (!highlightArg.is_none())
+        highlightId = idArg(highlightArg, "highlight");
     const std::string path = pathText(pathArg);
     const bool webPage = isWebPagePath(path);
     const auto format = webPage ? std::optional(PictureFormat::Svg) : pictureFormatOf(path);
@@ -622,7 +762,6 @@ void render(ScriptProject& sp, const std::filesystem::path& pathArg, int scale, 
         highlight = idOf(sp.element(*highlightId));
     // Numbers on the map keep "." as decimal point whatever the machine's language, so that a
     // script's pictures are the same everywhere.
-    ensureGuiApplication();
     if (webPage) {
         const std::string title =
             sp.path() ? std::filesystem::path(*sp.path()).stem().string() : pathArg.stem().string();
@@ -645,6 +784,8 @@ struct ElementView {
         const Lock lock(project->mutex());
         return f(project->element(id));
     }
+    /// One field, read under the lock and made a Python value after it.
+    py::object field(const char* name) const;
 };
 
 /// A scenario as it was when asked for.
@@ -683,35 +824,89 @@ std::vector<ScenarioView> scenarios(const ScriptProject& sp)
     return result;
 }
 
-py::dict elementDict(const Element& e)
+/// Every field of an element, as plain values.
+struct ElementValues {
+    std::int32_t id = 0;
+    std::string caption;
+    const char* kind = "action";
+    std::string color;
+    std::int32_t predecessor = -1;
+    std::int32_t second = -1;
+    double tippingPoint = 0;
+    std::vector<std::int32_t> tippingYears;
+    double initialCosts = 0;
+    double transferCosts = 0;
+    double recurrentCosts = 0;
+    double coBenefits = 0;
+    std::int32_t score1 = 0;
+    std::int32_t score2 = 0;
+    std::int32_t score3 = 0;
+    std::int32_t row = 0;
+    std::int32_t shiftX = 0;
+    std::int32_t shiftY = 0;
+    bool dimmed = false;
+    std::int32_t leadTime = 0;
+};
+
+ElementValues valuesOf(const Element& e)
+{
+    ElementValues v;
+    v.id = e.id();
+    v.caption = e.caption();
+    v.kind = e.isPrimaryElement()
+                 ? "action"
+                 : (e.combinationType() == CombinationType::Sequence ? "sequence" : "combine");
+    v.color = colorText(e.myColor());
+    v.predecessor = e.predecessorId();
+    v.second = e.combinationSecondId();
+    v.tippingPoint = e.tippingPointValue();
+    for (int k = 0; k < e.tippingTimeValuesLength(); ++k)
+        v.tippingYears.push_back(e.tippingTimeValue(k));
+    v.initialCosts = e.initialCosts();
+    v.transferCosts = e.transferCosts();
+    v.recurrentCosts = e.recurrentCosts();
+    v.coBenefits = e.coBenefits();
+    v.score1 = e.score1();
+    v.score2 = e.score2();
+    v.score3 = e.score3();
+    v.row = e.yCoord();
+    v.shiftX = e.tweakX();
+    v.shiftY = e.tweakY();
+    v.dimmed = e.dimmed();
+    v.leadTime = e.leadTime();
+    return v;
+}
+
+py::dict elementDict(const ElementValues& v)
 {
     py::dict d;
-    d["id"] = e.id();
-    d["caption"] = e.caption();
-    d["kind"] = e.isPrimaryElement()
-                    ? "action"
-                    : (e.combinationType() == CombinationType::Sequence ? "sequence" : "combine");
-    d["color"] = colorText(e.myColor());
-    d["predecessor"] = link(e.predecessorId());
-    d["second"] = link(e.combinationSecondId());
-    d["tipping_point"] = e.tippingPointValue();
-    std::vector<std::int32_t> years;
-    for (int k = 0; k < e.tippingTimeValuesLength(); ++k)
-        years.push_back(e.tippingTimeValue(k));
-    d["tipping_years"] = years;
-    d["initial_costs"] = e.initialCosts();
-    d["transfer_costs"] = e.transferCosts();
-    d["recurrent_costs"] = e.recurrentCosts();
-    d["co_benefits"] = e.coBenefits();
-    d["score1"] = e.score1();
-    d["score2"] = e.score2();
-    d["score3"] = e.score3();
-    d["row"] = e.yCoord();
-    d["shift_x"] = e.tweakX();
-    d["shift_y"] = e.tweakY();
-    d["dimmed"] = e.dimmed();
-    d["lead_time"] = e.leadTime();
+    d["id"] = v.id;
+    d["caption"] = v.caption;
+    d["kind"] = v.kind;
+    d["color"] = v.color;
+    d["predecessor"] = link(v.predecessor);
+    d["second"] = link(v.second);
+    d["tipping_point"] = v.tippingPoint;
+    d["tipping_years"] = v.tippingYears;
+    d["initial_costs"] = v.initialCosts;
+    d["transfer_costs"] = v.transferCosts;
+    d["recurrent_costs"] = v.recurrentCosts;
+    d["co_benefits"] = v.coBenefits;
+    d["score1"] = v.score1;
+    d["score2"] = v.score2;
+    d["score3"] = v.score3;
+    d["row"] = v.row;
+    d["shift_x"] = v.shiftX;
+    d["shift_y"] = v.shiftY;
+    d["dimmed"] = v.dimmed;
+    d["lead_time"] = v.leadTime;
     return d;
+}
+
+py::object ElementView::field(const char* name) const
+{
+    const ElementValues values = read([](const Element& e) { return valuesOf(e); });
+    return py::object(elementDict(values)[name]);
 }
 
 } // namespace
@@ -770,6 +965,16 @@ projects of their own run side by side.)";
         }
     });
 
+    // Drawing needs a GUI application. It is made here, once, in the thread that imports the
+    // module (Qt wants it in one thread for good); the process's C locale is left as Python
+    // had it.
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        const std::string locale = current ? current : "C";
+        ensureGuiApplication();
+        std::setlocale(LC_ALL, locale.c_str());
+    }
+
     m.def("load", &load, py::arg("path"),
           R"(Opens a project file and returns it as a Project.
 
@@ -804,7 +1009,7 @@ tipping-time column of a time-based project), initial_costs, transfer_costs, rec
             .def(
                 "to_dict",
                 [](const ElementView& v) {
-                    return v.read([](const Element& e) { return elementDict(e); });
+                    return elementDict(v.read([](const Element& e) { return valuesOf(e); }));
                 },
                 "Every field as a dict, as the element is now.")
             .def("__repr__",
@@ -814,10 +1019,12 @@ tipping-time column of a time-based project), initial_costs, transfer_costs, rec
                                 "\">";
                      });
                  })
-            .def("__eq__",
-                 [](const ElementView& a, const ElementView& b) {
-                     return a.project == b.project && a.id == b.id;
-                 })
+            .def(
+                "__eq__",
+                [](const ElementView& a, const ElementView& b) {
+                    return a.project == b.project && a.id == b.id;
+                },
+                py::is_operator())
             .def("__hash__", [](const ElementView& v) { return std::hash<std::int32_t>()(v.id); });
 
     // Each field reads from the element and writes through set_element.
@@ -827,7 +1034,8 @@ tipping-time column of a time-based project), initial_costs, transfer_costs, rec
                  "pathway element's can be set."},
         {"color", "An action's colour as #rrggbb; a pathway element shows its second's."},
         {"tipping_point", "The condition value at which it stops sufficing (condition based)."},
-        {"tipping_years", "Its tipping year in each tipping-time column (time based)."},
+        {"tipping_years", "Its tipping year in each tipping-time column (time based), as a new "
+                          "list: set the whole list, or some years with set_element."},
         {"initial_costs", "Costs of putting it in place."},
         {"transfer_costs", "Costs of changing over to it from the pathway so far (pathway "
                            "elements)."},
@@ -841,15 +1049,11 @@ tipping-time column of a time-based project), initial_costs, transfer_costs, rec
     };
     for (const auto& [name, doc] : fields)
         element.def_property(
-            name,
-            [name = name](const ElementView& v) {
-                return v.read(
-                    [name](const Element& e) { return py::object(elementDict(e)[name]); });
-            },
+            name, [name = name](const ElementView& v) { return v.field(name); },
             [name = name](const ElementView& v, const py::object& value) {
                 py::kwargs changed;
                 changed[name] = value;
-                setElement(*v.project, v.id, changed);
+                setElement(*v.project, py::int_(v.id), changed);
             },
             doc);
     static const std::pair<const char*, const char*> readOnly[] = {
@@ -862,12 +1066,7 @@ tipping-time column of a time-based project), initial_costs, transfer_costs, rec
     };
     for (const auto& [name, doc] : readOnly)
         element.def_property_readonly(
-            name,
-            [name = name](const ElementView& v) {
-                return v.read(
-                    [name](const Element& e) { return py::object(elementDict(e)[name]); });
-            },
-            doc);
+            name, [name = name](const ElementView& v) { return v.field(name); }, doc);
 
     py::class_<ScenarioView>(m, "Scenario",
                              R"(A scenario as it was when asked for: its name, colour,
@@ -911,7 +1110,11 @@ Made by load, from_bytes or new. Changes go through checked steps (set_element, 
 add_pathway, remove_element) that undo and redo take back and forth; save writes the file
 atomically, so a failed save leaves the file as it was.)")
         .def_property_readonly(
-            "path", [](const ScriptProject& sp) { return sp.path(); },
+            "path",
+            [](const ScriptProject& sp) {
+                const Lock lock(sp.mutex());
+                return sp.path();
+            },
             "The file it was loaded from or last saved to; None for a new one.")
         .def_property_readonly(
             "kind",
@@ -962,17 +1165,23 @@ atomically, so a failed save leaves the file as it was.)")
         .def_property_readonly(
             "elements",
             [](const ProjectRef& sp) {
-                const Lock lock(sp->mutex());
-                const ElementsList& list = sp->project().elements();
+                std::vector<std::int32_t> ids;
+                {
+                    const Lock lock(sp->mutex());
+                    const ElementsList& list = sp->project().elements();
+                    for (int i = 0; i < list.count(); ++i)
+                        ids.push_back(list.elements(i).id());
+                }
                 py::list result;
-                for (int i = 0; i < list.count(); ++i)
-                    result.append(ElementView{sp, list.elements(i).id()});
+                for (const std::int32_t id : ids)
+                    result.append(ElementView{sp, id});
                 return result;
             },
             "The elements in list order, the current situation first.")
         .def(
             "element",
-            [](const ProjectRef& sp, std::int32_t id) {
+            [](const ProjectRef& sp, const py::object& idValue) {
+                const std::int32_t id = idArg(idValue);
                 const Lock lock(sp->mutex());
                 sp->element(id);
                 return ElementView{sp, id};
@@ -983,11 +1192,9 @@ atomically, so a failed save leaves the file as it was.)")
         .def(
             "save",
             [](ScriptProject& sp, const std::filesystem::path& path) {
-                {
-                    py::gil_scoped_release release;
-                    const Lock lock(sp.mutex());
-                    sp.session().save(pathText(path));
-                }
+                py::gil_scoped_release release;
+                const Lock lock(sp.mutex());
+                sp.session().save(pathText(path));
                 sp.setPath(pathText(path));
             },
             py::arg("path"), R"(Writes the project file as the program saves it: to a file beside it
@@ -1014,14 +1221,16 @@ numbers by the program's rule for typed numbers, years rounded to whole years, a
 Fields: caption, kind ("combine"/"sequence"), tipping_point, tipping_years (a list per column,
 or a dict {column: year}), initial_costs, transfer_costs, recurrent_costs, co_benefits,
 lead_time, row, color ("#rrggbb"), dimmed, shift_x, shift_y.)")
-        .def(
-            "add_action", &addAction, py::arg("caption"), py::arg("tipping_point") = 0.0,
-            py::arg("color") = py::none(), py::arg("initial_costs") = 0.0,
-            py::arg("recurrent_costs") = 0.0, py::arg("predecessor") = py::none(),
-            py::arg("lead_time") = 0,
-            R"(Adds an action as the "Add action" dialog does and returns its ID. Without a colour it
-gets the first colour of the colour-blind-safe palette that no action uses yet (black once all
-are taken); it gets a free row on the map.)")
+        .def("add_action", &addAction, py::arg("caption"), py::arg("tipping_point") = py::none(),
+             py::arg("color") = py::none(), py::arg("initial_costs") = 0.0,
+             py::arg("recurrent_costs") = 0.0, py::arg("predecessor") = py::none(),
+             py::arg("lead_time") = 0,
+             R"(Adds an action as the "Add action" dialog does and returns its ID.
+
+It follows predecessor (by default the current situation) and tips no earlier than it does; a
+tipping_point not given is the one the dialog proposes. Without a colour it gets the first
+colour of the colour-blind-safe palette that no action uses yet (black once all are taken); it
+gets a free row on the map.)")
         .def("add_pathway", &addPathway, py::arg("first"), py::arg("second"),
              py::arg("kind") = "combine", py::arg("tipping_point") = py::none(),
              py::arg("initial_costs") = py::none(), py::arg("transfer_costs") = py::none(),
@@ -1066,9 +1275,11 @@ cum_costs, pv_costs, direct, benefits, cum_benefits, pv_benefits, net, cum_net a
             R"(The monitoring plan, the earliest decision first: one dict per element with a lead time
 and column, with id, caption, follows, signpost, lead_time, column, name, state ("on time",
 "late" or "not needed"), start_year, decide_by, trigger, cautious_trigger and late.)")
-        .def("render", &render, py::arg("path"), py::arg("scale") = 1, py::arg("series") = 0,
-             py::arg("highlight") = py::none(), py::arg("monitoring") = false,
-             R"(Draws the pathway map to a file, as vantrel-cli render does: PNG, EMF, SVG, PDF or
+        .def(
+            "render", &render, py::arg("path"), py::arg("scale") = 1, py::arg("series") = 0,
+            py::arg("highlight") = py::none(), py::arg("monitoring") = false,
+            R"(Draws the pathway map to a file, as vantrel-cli render does in a locale that writes "." as
+decimal point (numbers on a script's map always do): PNG, EMF, SVG, PDF or
 an interactive web page (.html), chosen by the name's extension. scale draws a PNG that many
 times larger (1 to 8); series picks the tipping-time column of a time-based project;
 highlight an element whose pathway is drawn in colour; monitoring adds the decision points.)")

@@ -52,6 +52,10 @@ def random_project(seed, kind):
         for c in range(rng.randint(0, 2)):
             p.add_time_column(f"Column {c + 1}")
     columns = len(p.time_columns) if kind == "time" else 0
+    # An action tips no earlier than the current situation it follows.
+    # (a time-based project's add dialog takes the first tipping year).
+    current = p.elements[0]
+    lowest = current.tipping_years[0] if kind == "time" else current.tipping_point
     ids = [p.elements[0].id]
     actions = []
     for i in range(rng.randint(8, 40)):
@@ -63,7 +67,7 @@ def random_project(seed, kind):
             new = p.add_pathway(first, second, kind=rng.choice(["combine", "sequence"]),
                                 transfer_costs=rng.uniform(0, 50), lead_time=rng.randint(0, 30))
         else:
-            new = p.add_action(f"Action {i} «{seed}»", tipping_point=round(rng.uniform(0, 120), 2),
+            new = p.add_action(f"Action {i} «{seed}»", tipping_point=round(rng.uniform(lowest, lowest + 120), 2),
                                initial_costs=rng.uniform(0, 1000),
                                recurrent_costs=rng.uniform(0, 20),
                                lead_time=rng.randint(0, 30))

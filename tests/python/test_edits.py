@@ -65,6 +65,9 @@ REFUSALS = [
     ("color", "reddish", "action", "\"reddish\" is not a colour"),
     ("kind", "parallel", "pathway", "kind is \"combine\" or \"sequence\""),
     ("row", -3.5, "action", "row"),
+    ("caption", "Dikes\x01", "action", "cannot keep"),
+    ("shift_x", 10 ** 8, "action", "a shift lies within"),
+    ("lead_time", 10 ** 30, "action", "A lead time is a whole number of years from 0 to 200."),
 ]
 
 
@@ -77,7 +80,7 @@ def test_a_refused_edit_raises_with_the_message_and_changes_nothing(field, value
     element = action if which == "action" else pathway
     with pytest.raises(ValueError, match=None) as refused:
         # Several fields in one call: the good first one must not stay either.
-        p.set_element(element.id, caption="Changed first", **{field: value})
+        p.set_element(element.id, co_benefits=123.0, **{field: value})
     assert words in str(refused.value)
     assert p.to_bytes() == before and not p.modified and not p.undo()
 
@@ -107,6 +110,8 @@ def test_refused_structural_edits_change_nothing():
         (lambda: p.add_pathway(current, action.id), "neither of them the current situation"),
         (lambda: p.add_action("X", lead_time=500), "lead time"),
         (lambda: p.add_action("X", tipping_point=float("nan")), "nan"),
+        (lambda: p.add_action("X", tipping_point=-1e6), "tips no earlier than what it follows"),
+        (lambda: p.add_action("X\x00"), "cannot keep"),
         (lambda: p.add_scenario("Too long", {p.begin_year: 0, p.end_year + 5: 1.0}),
          "lies outside the timeframe"),
         (lambda: p.add_time_column("Another"), "Only a time-based project"),
@@ -118,6 +123,28 @@ def test_refused_structural_edits_change_nothing():
         assert p.to_bytes() == before
     with pytest.raises(KeyError, match="There is no element with ID 999"):
         p.element(999)
+    with pytest.raises(TypeError):
+        p.element(True)
+    assert p.elements[1] != None and p.elements[1] == p.element(p.elements[1].id)  # noqa: E711
+
+
+def test_time_based_projects_take_years_per_column():
+    p = vantrel.load(DELTA)
+    before = p.to_bytes()
+    element = p.elements[1]
+    columns = len(p.time_columns)
+    for bad in ([10 ** 12] * columns, {0: float("inf")}):
+        with pytest.raises(ValueError):
+            element.tipping_years = bad
+    with pytest.raises(TypeError):
+        element.tipping_years = 2050
+    with pytest.raises(ValueError, match="add_time_column"):
+        p.add_scenario("More", {p.begin_year: 0})
+    assert p.to_bytes() == before
+    element.tipping_years = (2040 + k for k in range(columns))
+    assert element.tipping_years == [2040 + k for k in range(columns)]
+    p.set_element(element.id, tipping_years={columns - 1: 2077.5})
+    assert element.tipping_years[-1] == 2078
 
 
 def test_added_elements_come_back_after_undo_and_redo():
