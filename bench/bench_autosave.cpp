@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Autosave on a generated project of 2,000 elements: the part that runs on the window's thread
-// (taking the project's bytes and handing them to the writer thread), which is all the typing
-// can wait on, beside the whole write to disk that the writer thread does meanwhile.
+// Autosave on generated projects of 2,000 and 200,000 elements: the part that runs on the
+// window's thread (taking a snapshot of the project and handing it to the writer thread), which
+// is all the typing can wait on, beside the whole write (the file's bytes made and put on disk)
+// that the writer thread does meanwhile. The target: the window's part at most a tenth of the
+// whole, and at most 20 ms at 200,000 elements.
 #include "benchprojects.h"
 #include "editsession.h"
 #include "elementcommands.h"
@@ -16,12 +18,11 @@ using namespace vantrel;
 
 namespace {
 
-constexpr int Elements = 2000;
-
 /// A real change each time: the caption of the element in the middle alternates.
 void rename(EditSession& s, int n)
 {
-    const Element& e = s.project().elements().elements(Elements / 2);
+    const ElementsList& list = s.project().elements();
+    const Element& e = list.elements(list.count() / 2);
     s.push(SetElementFieldsCommand::create(
         s, idOf(e), {{{ElementField::Caption, -1}, std::string(n % 2 ? "Pumps" : "Gates")}},
         QStringLiteral("Rename")));
@@ -35,7 +36,7 @@ double seconds(std::chrono::steady_clock::duration d)
 void BM_AutosaveOnTheWindowThread(benchmark::State& state)
 {
     QTemporaryDir folder;
-    EditSession session(bench::generate(Elements));
+    EditSession session(bench::generate(static_cast<int>(state.range(0))));
     Autosave autosave(session, RecoveryStore(folder.path()));
     int n = 0;
     for (auto _ : state) {
@@ -52,7 +53,7 @@ void BM_AutosaveOnTheWindowThread(benchmark::State& state)
 void BM_AutosaveWholeWrite(benchmark::State& state)
 {
     QTemporaryDir folder;
-    EditSession session(bench::generate(Elements));
+    EditSession session(bench::generate(static_cast<int>(state.range(0))));
     Autosave autosave(session, RecoveryStore(folder.path()));
     int n = 0;
     for (auto _ : state) {
@@ -66,8 +67,12 @@ void BM_AutosaveWholeWrite(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AutosaveOnTheWindowThread)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutosaveWholeWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveOnTheWindowThread)
+    ->Arg(2000)
+    ->Arg(200000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveWholeWrite)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

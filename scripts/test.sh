@@ -37,11 +37,4 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Fuzzing the project reader"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTREL_FUZZ=ON -DVANTREL_SANITIZE=ON
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$root/build-fuzz/fuzz/fuzz_project_reader" -max_total_time="${VANTREL_FUZZ_SECONDS:-60}" \
-  -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$work" "$root/examples" "$root/tests/data" "$root/tests/data/cli" 2>&1 | tail -n 15
-echo "Fuzzing found no fault."
+"$root/scripts/fuzz.sh" "${VANTREL_FUZZ_SECONDS:-60}"

@@ -324,7 +324,9 @@ const std::vector<Command>& commands()
          "      8), for print, --monitoring draws the decision points of the elements with a\n"
          "      lead time. SVG, EMF and PDF keep lines and text as such. Needs no display.",
          runRender},
-        {"export", "table|elements|scenarios|scorecard|scenario-chart FILE --out PATH [--entered]",
+        {"export",
+         "table|elements|scenarios|scorecard|scenario-chart FILE --out PATH [--entered]\n"
+         "      [--page a4|letter]",
          "Writes a view of FILE to PATH, byte for byte as the window exports it, as CSV (UTF-8\n"
          "      with byte-order mark, lines ended by CR LF). table: the action table, header row\n"
          "      first, every column including the costs and calculated costs, numbers with \".\".\n"
@@ -333,7 +335,9 @@ const std::vector<Command>& commands()
          "      with --entered only the values entered (the sheet that import gives back\n"
          "      unchanged).\n"
          "      scorecard: the scorecard in list order, as CSV or, by the extension of PATH, as a\n"
-         "      PNG, EMF, SVG or PDF picture of the card.\n"
+         "      PNG, EMF, SVG or PDF picture of the card; a PDF of a card taller than a page\n"
+         "      goes on pages of A4 or Letter (--page; by default the paper of the locale),\n"
+         "      the captions atop each.\n"
          "      scenario-chart: the scenario screen's chart, every scenario's curve with the\n"
          "      years it reaches each action's tipping condition (the action table's years), or\n"
          "      in a time-based project the tipping years per column; PNG, EMF, SVG or PDF by\n"

@@ -23,20 +23,23 @@ namespace {
 struct ExportKind {
     const char* name;
     /// The bytes written to `outPath`; a kind with several formats picks one by its name.
-    std::string (*bytes)(const Project& project, const std::string& outPath);
+    std::string (*bytes)(const Project& project, const std::string& outPath, PaperSize paper);
     /// Throws UsageError for an output name the kind cannot write; none when any name does.
     void (*checkOut)(const std::string& outPath) = nullptr;
+    /// For a kind that may grow large: the bytes streamed into a sink instead, so that the
+    /// file is never held whole.
+    void (*stream)(const Project& project, const ByteSink& sink) = nullptr;
 };
 
 /// The window's table export: every column, those the window hides included, numbers with a
 /// decimal point.
-std::string actionTableCsv(const Project& project, const std::string&)
+void actionTableCsv(const Project& project, const ByteSink& sink)
 {
-    return csvwriter::csvFile(actiontable::ActionTable(project, nullptr, '.').texts());
+    actiontable::writeCsv(actiontable::ActionTable(project, nullptr, '.'), sink);
 }
 
 /// The scenario screen's export: the yearly values, then the economic parameters.
-std::string scenariosCsv(const Project& project, const std::string&)
+std::string scenariosCsv(const Project& project, const std::string&, PaperSize)
 {
     return scenariotablerows::csvBytes(project.scenarios());
 }
@@ -59,12 +62,12 @@ void checkScoreCardName(const std::string& outPath)
 
 /// The scorecard's export: the card as CSV, or as a PNG, EMF, SVG or PDF picture, by the
 /// extension.
-std::string scoreCard(const Project& project, const std::string& outPath)
+std::string scoreCard(const Project& project, const std::string& outPath, PaperSize paper)
 {
     if (isCsvName(outPath))
         return scoreCardCsvBytes(project);
     ensureGuiApplication();
-    return scoreCardPictureBytes(project, *pictureFormatOf(outPath));
+    return scoreCardPictureBytes(project, *pictureFormatOf(outPath), {}, paper);
 }
 
 void checkPictureName(const std::string& outPath)
@@ -76,7 +79,7 @@ void checkPictureName(const std::string& outPath)
 
 /// The scenario screen's chart: every scenario's curve and every action's tipping condition,
 /// with the crossings, as the screen draws it.
-std::string scenarioChart(const Project& project, const std::string& outPath)
+std::string scenarioChart(const Project& project, const std::string& outPath, PaperSize)
 {
     ensureGuiApplication();
     return scenarioChartBytes(project, *pictureFormatOf(outPath),
@@ -86,9 +89,9 @@ std::string scenarioChart(const Project& project, const std::string& outPath)
 const std::vector<ExportKind>& exportKinds()
 {
     static const std::vector<ExportKind> kinds{
-        {"table", actionTableCsv},
+        {"table", nullptr, nullptr, actionTableCsv},
         {"elements",
-         [](const Project& project, const std::string&) {
+         [](const Project& project, const std::string&, PaperSize) {
              return exchange::elementsCsvBytes(project);
          }},
         {"scenarios", scenariosCsv},
@@ -144,6 +147,17 @@ int runExport(const std::vector<std::string>& argsIn, std::ostream&)
     const bool entered = takeFlag(args, "--entered");
     if (entered && std::string(kind.name) != "scenarios")
         throw UsageError("--entered applies to the scenarios.");
+    // A scorecard taller than a page is printed on pages of this paper; by default the
+    // paper of the user's region.
+    std::string pageText;
+    std::optional<PaperSize> paper = paperOfLocale(QLocale());
+    if (takeOption(args, "--page", pageText)) {
+        if (std::string(kind.name) != "scorecard")
+            throw UsageError("--page applies to the scorecard.");
+        paper = paperSizeOf(pageText);
+        if (!paper)
+            throw UsageError("Unknown paper '" + pageText + "': use a4 or letter.");
+    }
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
     if (entered) {
@@ -155,7 +169,10 @@ int runExport(const std::vector<std::string>& argsIn, std::ostream&)
         kind.checkOut(outPath);
 
     const auto project = openProject(args[0]);
-    saveBytes(outPath, [&] { return kind.bytes(*project, outPath); });
+    if (kind.stream)
+        saveStream(outPath, [&](const ByteSink& sink) { kind.stream(*project, sink); });
+    else
+        saveBytes(outPath, [&] { return kind.bytes(*project, outPath, *paper); });
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "project/project.h"
 
 #include <QString>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,9 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
         saveMapHtml(*project, outPath, projectName(args[0]), series, highlight, decisions);
     else
         saveMap(*project, outPath, *format, series, highlight, scale, decisions);
+    if (*format == PictureFormat::Pdf && !webPage)
+        if (const auto note = mapPdfNote(*project))
+            std::cerr << *note << "\n";
     return 0;
 }
 

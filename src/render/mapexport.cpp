@@ -3,6 +3,7 @@
 
 #include "map/maplayout.h"
 #include "map/pathwaygraphics.h"
+#include "mapfont.h"
 #include "monitoring/decisionpoints.h"
 #include "project/project.h"
 
@@ -102,16 +103,43 @@ QImage renderMapImage(const Project& project, int series, ElementId highlight, i
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
                      int scale, bool decisions)
 {
+    return producedBytes([&](const ByteSink& sink) {
+        writeMap(project, format, series, highlight, sink, scale, decisions);
+    });
+}
+
+void writeMap(const Project& project, PictureFormat format, int series, ElementId highlight,
+              const ByteSink& sink, int scale, bool decisions)
+{
     const bool raster = format == PictureFormat::Png;
-    return pictureBytes(format, drawingArea(project.graphics(), raster, scale),
-                        mapPainting(project, series, highlight, decisions), MapTitle, scale,
-                        format == PictureFormat::Svg ? mapDescription(project) : std::string());
+    writePicture(format, drawingArea(project.graphics(), raster, scale),
+                 mapPainting(project, series, highlight, decisions), MapTitle, sink, scale,
+                 format == PictureFormat::Svg ? mapDescription(project) : std::string());
+}
+
+std::optional<std::string> mapPdfNote(const Project& project)
+{
+    const PathwayGraphics& g = project.graphics();
+    const QSize size(g.drawingAreaWidth(), g.drawingAreaHeight());
+    const double scale = pdfPageScale(size);
+    if (scale >= 1.0)
+        return std::nullopt;
+    const auto inches = [](int pixels) {
+        return std::to_string((pixels + MapDpi / 2) / MapDpi);
+    };
+    return "The map measures " + inches(size.width()) + " x " + inches(size.height()) +
+           " inches, more than the " + std::to_string(int(MaxPdfPageInches)) +
+           " inches a side of a PDF page that every reader opens: the PDF shows it at " +
+           std::to_string(int(scale * 100)) + " % of its size.";
 }
 
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
              ElementId highlight, int scale, bool decisions)
 {
-    saveBytes(path, [&] { return mapBytes(project, format, series, highlight, scale, decisions); });
+    // Streamed: the SVG or PDF of a large map goes to the file as it is drawn.
+    saveStream(path, [&](const ByteSink& sink) {
+        writeMap(project, format, series, highlight, sink, scale, decisions);
+    });
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLocale>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -42,9 +43,17 @@ QImage renderMapImage(const Project& project, int series, ElementId highlight, i
 /// formats take a scale of 1 only.
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
                      int scale = 1, bool decisions = false);
+/// As mapBytes, handed to `sink` as it is drawn.
+void writeMap(const Project& project, PictureFormat format, int series, ElementId highlight,
+              const ByteSink& sink, int scale = 1, bool decisions = false);
 
-/// Writes those bytes to `path`, in full to a temporary file first, so a failed export never
-/// harms an existing file. Failures throw FileError("Cannot create file "<path>". <reason>").
+/// For a map larger than a PDF page may be (MaxPdfPageInches), the note that tells the user
+/// its PDF shows it smaller; none for a map that fits.
+std::optional<std::string> mapPdfNote(const Project& project);
+
+/// Writes those bytes to `path`, streamed to a temporary file first, so a failed export never
+/// harms an existing file and a large one is never held whole. Failures throw
+/// FileError("Cannot create file "<path>". <reason>").
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
              ElementId highlight, int scale = 1, bool decisions = false);
 

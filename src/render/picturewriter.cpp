@@ -10,6 +10,7 @@
 #include "xml/xmldocument.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -25,6 +26,39 @@ constexpr const char* SvgDescription = "Drawn with Vantrel";
 constexpr double DotsPerMetre = MapDpi / 0.0254;
 
 /// A Surface painting run on a QPainter.
+/// A device that hands what is written to a sink in blocks. Qt's writers do not expect a device
+/// to throw, so a failed write is kept and thrown once the writer is done.
+class SinkDevice final : public QIODevice {
+public:
+    explicit SinkDevice(const ByteSink& sink) : m_blocks(sink) { open(QIODevice::WriteOnly); }
+    /// Hands on the rest; throws what a write met.
+    void finish()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+        m_blocks.flush();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_error)
+            return -1;
+        try {
+            m_blocks.append(std::string_view(data, static_cast<std::size_t>(length)));
+        } catch (...) {
+            m_error = std::current_exception();
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    BlockWriter m_blocks;
+    std::exception_ptr m_error;
+};
+
 QtPainting onPainter(const Painting& paint)
 {
     return [&paint](QPainter& painter) {
@@ -103,17 +137,29 @@ std::string svgDocument(QSize size, const QString& title, const QtPainting& pain
     return data.toStdString();
 }
 
+double pdfPageScale(QSize size)
+{
+    const double largest = std::max(size.width(), size.height()) / double(MapDpi);
+    return largest > MaxPdfPageInches ? MaxPdfPageInches / largest : 1.0;
+}
+
 std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    return producedBytes([&](const ByteSink& sink) { writePdf(size, title, paint, sink); });
+}
+
+void writePdf(QSize size, const QString& title, const QtPainting& paint, const ByteSink& sink)
+{
+    SinkDevice device(sink);
+    QPdfWriter writer(&device);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Vantrel"));
+    // A picture beyond the largest page a reader opens is drawn smaller, still in lines and
+    // text; the caller says so.
+    const double scale = pdfPageScale(size);
     // A PDF page measures whole points; rounding up keeps the whole picture on it.
-    const QSize points(static_cast<int>(std::ceil(size.width() * 72.0 / MapDpi)),
-                       static_cast<int>(std::ceil(size.height() * 72.0 / MapDpi)));
+    const QSize points(static_cast<int>(std::ceil(size.width() * scale * 72.0 / MapDpi)),
+                       static_cast<int>(std::ceil(size.height() * scale * 72.0 / MapDpi)));
     const QPageSize page(points, QString(), QPageSize::ExactMatch);
     if (!writer.setPageLayout(
             QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)))
@@ -123,9 +169,67 @@ std::string pdfDocument(QSize size, const QString& title, const QtPainting& pain
     QPainter painter;
     if (!painter.begin(&writer))
         throw std::runtime_error("The PDF document could not be started.");
+    if (scale < 1.0)
+        painter.scale(scale, scale);
     paint(painter);
     painter.end();
+    device.finish();
+}
+
+PaperSize paperOfLocale(const QLocale& locale)
+{
+    // Letter where the United States' customary units are the rule, A4 everywhere else.
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? PaperSize::Letter
+                                                                   : PaperSize::A4;
+}
+
+std::optional<PaperSize> paperSizeOf(const std::string& name)
+{
+    QString lower = QString::fromStdString(name).toLower();
+    if (lower == QLatin1String("a4"))
+        return PaperSize::A4;
+    if (lower == QLatin1String("letter"))
+        return PaperSize::Letter;
+    return std::nullopt;
+}
+
+std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount,
+                             const std::function<void(QPainter&, int)>& paintPage)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Vantrel"));
+    const QPageSize page(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
+    if (!writer.setPageLayout(
+            QPageLayout(page, QPageLayout::Portrait,
+                        QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
+                        QPageLayout::Millimeter)))
+        throw std::runtime_error("The PDF page size could not be set.");
+    writer.setResolution(MapDpi);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw std::runtime_error("The PDF document could not be started.");
+    for (int i = 0; i < pageCount; ++i) {
+        if (i > 0 && !writer.newPage())
+            throw std::runtime_error("A page could not be added to the PDF document.");
+        painter.save();
+        paintPage(painter, i);
+        painter.restore();
+    }
+    painter.end();
     return data.toStdString();
+}
+
+QSize paperPixels(PaperSize paper)
+{
+    const QPageLayout layout(
+        QPageSize(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4),
+        QPageLayout::Portrait, QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
+        QPageLayout::Millimeter);
+    return layout.paintRectPixels(MapDpi).size();
 }
 
 std::string pngBytes(const QImage& image)
@@ -141,40 +245,54 @@ std::string pngBytes(const QImage& image)
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
                          const QString& title, int scale, const std::string& description)
 {
+    return producedBytes([&](const ByteSink& sink) {
+        writePicture(format, size, paint, title, sink, scale, description);
+    });
+}
+
+void writePicture(PictureFormat format, QSize size, const Painting& paint, const QString& title,
+                  const ByteSink& sink, int scale, const std::string& description)
+{
     if (format != PictureFormat::Png && scale != 1)
         throw PictureSizeError("A scale applies to PNG pictures only: vector pictures print "
                                "sharp at any size.");
     switch (format) {
     case PictureFormat::Png:
-        return pngBytes(paintImage(size, paint, scale));
+        sink(pngBytes(paintImage(size, paint, scale)));
+        return;
     case PictureFormat::Emf: {
         EmfSurface surface(size.width(), size.height());
         paint(surface);
-        return surface.finish();
+        sink(surface.finish());
+        return;
     }
     case PictureFormat::Svg: {
         SvgSurface surface(size, title.toStdString(),
-                           description.empty() ? std::string(SvgDescription) : description);
+                           description.empty() ? std::string(SvgDescription) : description, &sink);
         paint(surface);
-        return surface.finish();
+        surface.finish();
+        return;
     }
     case PictureFormat::Pdf:
-        return pdfDocument(size, title, onPainter(paint));
+        writePdf(size, title, onPainter(paint), sink);
+        return;
     }
-    return {};
 }
 
-void saveBytes(const std::string& path, const std::function<std::string()>& produce)
+void saveStream(const std::string& path, const ByteProducer& produce)
 {
-    std::string bytes;
     try {
-        bytes = produce();
+        writeFileAtomically(path, produce);
     } catch (const FileError&) {
         throw;
     } catch (const std::exception& e) {
         throw FileError("Cannot create file \"" + path + "\". " + e.what());
     }
-    writeFileAtomically(path, bytes);
+}
+
+void saveBytes(const std::string& path, const std::function<std::string()>& produce)
+{
+    saveStream(path, [&](const ByteSink& sink) { sink(produce()); });
 }
 
 std::optional<PictureFormat> pictureFormatOf(const std::string& path)

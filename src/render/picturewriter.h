@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "project/bytesink.h"
+
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -62,10 +65,34 @@ QImage paintImage(QSize size, const QtPainting& paint, int scale = 1);
 /// An SVG document of `size` pixels with `title` as its title.
 std::string svgDocument(QSize size, const QString& title, const QtPainting& paint);
 
+/// The largest page side a PDF reader is sure to open (the format's own limit is 200 inches).
+constexpr double MaxPdfPageInches = 200.0;
+/// 1 for a picture of `size` pixels at 96 DPI that fits a PDF page; else the factor that shrinks
+/// it to MaxPdfPageInches on its longer side.
+double pdfPageScale(QSize size);
+
 /// A one-page PDF document whose page is the picture: `size` pixels at 96 DPI in points (rounded
 /// up to whole points), without margins, with `title` as its title. Lines and shapes stay
 /// vector paths, and texts stay text in embedded fonts, so they can be searched and copied.
+/// A picture beyond MaxPdfPageInches is scaled down to fit (pdfPageScale).
 std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint);
+/// As pdfDocument, handed to `sink` as Qt writes it.
+void writePdf(QSize size, const QString& title, const QtPainting& paint, const ByteSink& sink);
+
+/// Paper for documents of several pages.
+enum class PaperSize { A4, Letter };
+/// The paper of the user's region: Letter in the United States' customary units, else A4.
+PaperSize paperOfLocale(const QLocale& locale);
+/// "a4" or "letter" in any letter case; none for other names.
+std::optional<PaperSize> paperSizeOf(const std::string& name);
+/// The margin on every side of a page, in millimetres.
+constexpr double PageMarginMm = 10.0;
+/// The printable area of a page within its margins, in pixels at 96 DPI.
+QSize paperPixels(PaperSize paper);
+/// A PDF document of `pageCount` portrait pages of `paper`; `paintPage` paints page i with one
+/// painter unit per pixel at 96 DPI from the top left of the printable area.
+std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount,
+                             const std::function<void(QPainter&, int)>& paintPage);
 
 /// The bytes of a picture in a format: PNG on white, `scale` times its size (see paintImage);
 /// EMF framed to the size, without a background; SVG and PDF with `title` as their title.
@@ -74,11 +101,18 @@ std::string pdfDocument(QSize size, const QString& title, const QtPainting& pain
 /// drew it) as its description.
 std::string pictureBytes(PictureFormat format, QSize size, const Painting& paint,
                          const QString& title, int scale = 1, const std::string& description = {});
+/// As pictureBytes, handed to `sink` as it is made: SVG and PDF piece by piece while drawing,
+/// so that a large picture is never held whole.
+void writePicture(PictureFormat format, QSize size, const Painting& paint, const QString& title,
+                  const ByteSink& sink, int scale = 1, const std::string& description = {});
 std::string pngBytes(const QImage& image);
 
 /// Runs `produce` and writes its bytes to `path`, in full to a temporary file first, so a
 /// failed export never harms an existing file. Failures throw FileError("Cannot create file
 /// "<path>". <reason>").
 void saveBytes(const std::string& path, const std::function<std::string()>& produce);
+/// As saveBytes, with the bytes streamed to the temporary file as `produce` makes them, so that
+/// a large export is never held whole in memory.
+void saveStream(const std::string& path, const ByteProducer& produce);
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "csv/csvwriter.h"
 #include "project/project.h"
+#include "qpaintersurface.h"
 #include "scorecard/scorecard.h"
 
 namespace vantrel {
@@ -32,6 +33,27 @@ Painting cardPainting(const scorecard::ScoreCard& card, const ScoreCardLayout& l
 
 const QString CardTitle = QStringLiteral("Scorecard");
 
+std::string pagedCardPdf(const scorecard::ScoreCard& card, const ScoreCardLayout& layout,
+                         PaperSize paper, double scale)
+{
+    const QSize area = paperPixels(paper);
+    const int header = scorecard::FirstRowOfElements * scorecard::RowHeight;
+    const int perPage =
+        std::max(1, static_cast<int>((area.height() / scale - header) / scorecard::RowHeight));
+    const std::vector<int> rows = layout.order.empty() ? card.listOrder() : layout.order;
+    const int pages = std::max(1, static_cast<int>((rows.size() + perPage - 1) / perPage));
+    return pagedPdfDocument(paper, CardTitle, pages, [&](QPainter& painter, int page) {
+        const auto first =
+            rows.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t{page} * perPage, rows.size());
+        const auto last = first + std::min<std::ptrdiff_t>(perPage, rows.end() - first);
+        const std::vector<int> slice(first, last);
+        painter.scale(scale, scale);
+        QPainterSurface surface(painter);
+        // Drawing a slice of the rows puts the captions above it, on every page.
+        card.draw(surface, layout.widths, slice);
+    });
+}
+
 } // namespace
 
 QImage renderScoreCardImage(const Project& project, const ScoreCardLayout& layout)
@@ -41,17 +63,25 @@ QImage renderScoreCardImage(const Project& project, const ScoreCardLayout& layou
 }
 
 std::string scoreCardPictureBytes(const Project& project, PictureFormat format,
-                                  const ScoreCardLayout& layout)
+                                  const ScoreCardLayout& layout, PaperSize paper)
 {
     const scorecard::ScoreCard card(project);
-    return pictureBytes(format, cardSize(card, layout, format == PictureFormat::Png),
-                        cardPainting(card, layout), CardTitle);
+    const QSize size = cardSize(card, layout, format == PictureFormat::Png);
+    if (format == PictureFormat::Pdf) {
+        // A card taller than a page goes on pages of paper, the captions atop each, scaled
+        // down where it is wider than the page; one that fits stays one page of its own size.
+        const QSize area = paperPixels(paper);
+        const double scale = std::min(1.0, double(area.width()) / size.width());
+        if (size.height() * scale > area.height())
+            return pagedCardPdf(card, layout, paper, scale);
+    }
+    return pictureBytes(format, size, cardPainting(card, layout), CardTitle);
 }
 
 void saveScoreCardPicture(const Project& project, const std::string& path, PictureFormat format,
-                          const ScoreCardLayout& layout)
+                          const ScoreCardLayout& layout, PaperSize paper)
 {
-    saveBytes(path, [&] { return scoreCardPictureBytes(project, format, layout); });
+    saveBytes(path, [&] { return scoreCardPictureBytes(project, format, layout, paper); });
 }
 
 std::string scoreCardCsvBytes(const Project& project, const ScoreCardLayout& layout)

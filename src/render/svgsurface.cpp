@@ -88,8 +88,9 @@ std::string escapeXml(const std::string& utf8)
     return out.toStdString();
 }
 
-SvgSurface::SvgSurface(QSize size, const std::string& title, const std::string& description)
-    : m_font(mapFont(8)), m_metrics(m_font)
+SvgSurface::SvgSurface(QSize size, const std::string& title, const std::string& description,
+                       const ByteSink* sink)
+    : m_sink(sink), m_font(mapFont(8)), m_metrics(m_font)
 {
     m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
             "version=\"1.1\"";
@@ -162,6 +163,7 @@ void SvgSurface::lineTo(int x, int y)
     if (width > 1)
         m_out += " stroke-linecap=\"round\"";
     m_out += "/>\n";
+    spill();
 }
 
 void SvgSurface::fillRect(int left, int top, int right, int bottom)
@@ -175,6 +177,7 @@ void SvgSurface::fillRect(int left, int top, int right, int bottom)
     appendAttribute(m_out, "width", std::int64_t{right} - left);
     appendAttribute(m_out, "height", std::int64_t{bottom} - top);
     m_out += " fill=\"" + colorText(m_brushColor) + "\"/>\n";
+    spill();
 }
 
 void SvgSurface::ellipse(int left, int top, int right, int bottom)
@@ -194,6 +197,7 @@ void SvgSurface::ellipse(int left, int top, int right, int bottom)
     m_out += "\" fill=\"" + colorText(m_brushColor) + "\" stroke=\"" + colorText(m_penColor) + '"';
     appendAttribute(m_out, "stroke-width", std::max(1, m_penWidth));
     m_out += "/>\n";
+    spill();
 }
 
 void SvgSurface::textOut(int x, int y, const std::string& utf8)
@@ -206,6 +210,7 @@ void SvgSurface::textOut(int x, int y, const std::string& utf8)
     appendAttribute(m_out, "y", std::int64_t{y} + m_metrics.ascent());
     appendAttribute(m_out, "font-size", mapFontPixelSize(m_fontSize));
     m_out += " fill=\"" + colorText(m_fontColor) + "\">" + escapeXml(utf8) + "</text>\n";
+    spill();
 }
 
 TextExtent SvgSurface::textExtent(const std::string& utf8)
@@ -259,12 +264,26 @@ void SvgSurface::endGroup()
         m_out += "</g>\n";
         m_groupOpen = false;
     }
+    spill();
+}
+
+void SvgSurface::spill()
+{
+    if (m_sink && m_out.size() >= BlockWriter::BlockSize) {
+        (*m_sink)(m_out);
+        m_out.clear();
+    }
 }
 
 std::string SvgSurface::finish()
 {
     endGroup();
     m_out += "</svg>\n";
+    if (m_sink) {
+        (*m_sink)(m_out);
+        m_out.clear();
+        return {};
+    }
     return std::move(m_out);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "map/surface.h"
+#include "project/bytesink.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -25,7 +26,10 @@ std::string escapeXml(const std::string& utf8);
 /// of an element's underlay carries its caption as label.
 class SvgSurface final : public Surface {
 public:
-    SvgSurface(QSize size, const std::string& title, const std::string& description);
+    /// With a sink, the document goes to it in blocks as it is drawn, so that a large one is
+    /// never held whole; `finish` then returns nothing.
+    SvgSurface(QSize size, const std::string& title, const std::string& description,
+               const ByteSink* sink = nullptr);
 
     void setPenColor(Color color) override;
     void setPenWidth(int width) override;
@@ -41,14 +45,17 @@ public:
     void beginGroup(DrawingPart part, int index, const std::string& label) override;
     void endGroup() override;
 
-    /// The whole document; the surface is done with.
+    /// The whole document (or, with a sink, the end of it handed on); the surface is done with.
     std::string finish();
 
 private:
     /// Opens the pending group before its first shape: empty groups are never written.
     void openGroup();
+    /// Hands a full block to the sink.
+    void spill();
 
     std::string m_out;
+    const ByteSink* m_sink = nullptr;
     Color m_penColor = 0;
     int m_penWidth = 1;
     Color m_brushColor = 0xFFFFFF;

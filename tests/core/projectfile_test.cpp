@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "casename.h"
+#include "model/filetext.h"
 #include "project/project.h"
+#include "project/projectsnapshot.h"
 #include "projectfixtures.h"
 #include "testsupport.h"
 #include "xml/xmldocument.h"
@@ -464,6 +466,50 @@ INSTANTIATE_TEST_SUITE_P(
                          "<pathways><element id=\"1\"/><element id=\"1\"/></pathways>",
                          "it now has the ID 2"}),
     test::CaseName());
+
+// An autosave writes a snapshot on a thread of its own while the user goes on: the snapshot
+// keeps the moment it was taken, whatever changes after.
+TEST(ProjectSnapshotBytes, AreTheFileOfTheMomentItWasTaken)
+{
+    auto p = test::makeConditionProject();
+    const std::string before = p->toFileBytes();
+    const ProjectSnapshot snapshot(*p);
+    Element& e = p->elements().elements(1);
+    e.setCaption("Changed after the snapshot");
+    e.setLeadTime(7);
+    p->elements().addSimpleElement("Added later", 0, 3.0, 0, 0, p->elements().currentElement(), 0,
+                                   0);
+    EXPECT_EQ(snapshot.fileBytes(), before);
+    EXPECT_EQ(ProjectSnapshot(*p).fileBytes(), p->toFileBytes());
+    EXPECT_NE(p->toFileBytes(), before);
+}
+
+// A pathway element's recurrent costs are written as the element derives them, also where a
+// damaged file links elements in a circle and the answer depends on where the walk begins.
+TEST(ProjectSnapshotBytes, WriteEachElementsOwnRecurrentCostsInACircle)
+{
+    auto p = openText("<pathways><element id=\"1\"/>"
+                      "<element id=\"2\"><recurrentcosts>5</recurrentcosts></element>"
+                      "<element id=\"3\"><predecessorid>4</predecessorid>"
+                      "<combinationsecond>2</combinationsecond>"
+                      "<combinationtype>ctCombine</combinationtype>"
+                      "<recurrentcosts>100</recurrentcosts></element>"
+                      "<element id=\"4\"><predecessorid>3</predecessorid>"
+                      "<combinationsecond>2</combinationsecond>"
+                      "<combinationtype>ctCombine</combinationtype>"
+                      "<recurrentcosts>1000</recurrentcosts></element>"
+                      "<CurrentElement>1</CurrentElement></pathways>");
+    const std::string bytes = p->toFileBytes();
+    std::size_t at = 0;
+    for (int i = 0; i < p->elements().count(); ++i) {
+        const std::string written = "<recurrentcosts>" +
+                                    floatToFileText(p->elements().elements(i).recurrentCosts()) +
+                                    "</recurrentcosts>";
+        at = bytes.find(written, at);
+        ASSERT_NE(at, std::string::npos) << written;
+        ++at;
+    }
+}
 
 } // namespace
 } // namespace vantrel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile or damaged input, and saves that fail: the program must neither crash nor lose work.
 #include "casename.h"
+#include "project/atomicfile.h"
 #include "project/project.h"
 #include "projectfixtures.h"
 #include "testsupport.h"
@@ -492,6 +493,32 @@ TEST_F(SafeSave, TargetThatIsAFolderFails)
         EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos);
     }
     EXPECT_EQ(test::readFile(target), oldBytes);
+}
+
+// A streamed write puts the pieces in order and, when the making fails half-way, leaves the
+// old file whole and no temporary file behind, written in place or beside it.
+TEST_F(SafeSave, StreamedWriteKeepsTheOldFileWhenTheMakingFails)
+{
+    const auto pieces = [](const ByteSink& sink) {
+        for (int i = 0; i < 5000; ++i)
+            sink(std::string(1000, static_cast<char>('a' + i % 26)));
+    };
+    writeFileAtomically(target.string(), pieces);
+    EXPECT_EQ(test::readFile(target), producedBytes(pieces));
+    test::writeFile(target, oldBytes);
+
+    for (const bool inPlace : {false, true}) {
+        if (inPlace)
+            fs::create_hard_link(target, dir.file("second.pathway"));
+        const auto failing = [](const ByteSink& sink) {
+            sink(std::string(3 << 20, 'x'));
+            throw std::runtime_error("The drawing ran out of room.");
+        };
+        EXPECT_THROW(writeFileAtomically(target.string(), failing), std::exception) << inPlace;
+        EXPECT_EQ(test::readFile(target), oldBytes) << inPlace;
+        EXPECT_EQ(strayFiles(), inPlace ? std::vector<std::string>{"second.pathway"}
+                                        : std::vector<std::string>{});
+    }
 }
 
 } // namespace

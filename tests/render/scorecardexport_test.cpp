@@ -3,6 +3,7 @@
 // texts.
 // The reference images live in tests/data/render (see mapexport_test.cpp for updating them).
 #include "casename.h"
+#include "mapexport.h"
 #include "project/project.h"
 #include "rendersupport.h"
 #include "scorecard/scorecard.h"
@@ -10,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QImage>
+#include <cctype>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,88 @@ TEST(CardPicture, WithoutWidthIsRefusedWithAMessage)
     layout.widths.assign(static_cast<std::size_t>(sc::ScoreCard(*project).columnCount()), 0);
     EXPECT_THROW(scoreCardPictureBytes(*project, PictureFormat::Svg, layout), PictureSizeError);
     EXPECT_THROW(renderScoreCardImage(*project, layout), PictureSizeError);
+}
+
+/// A project of `n` actions, each starting from the current situation.
+std::unique_ptr<Project> manyActions(int n)
+{
+    auto project = Project::newProject(PathwayType::ConditionBased, 2020);
+    ElementsList& list = project->elements();
+    Element* current = list.currentElement();
+    for (int i = 1; i <= n; ++i)
+        list.addSimpleElement("Action " + std::to_string(i), rgb(0, 114, 178), i % 90, 0, 0,
+                              current, 0, 0);
+    return project;
+}
+
+std::vector<std::string> pageTexts(const std::string& text)
+{
+    // The text extraction ends every page with a form feed.
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+        pages.push_back(text.substr(start, end - start));
+    return pages;
+}
+
+// A card taller than a page prints on pages of the chosen paper, the captions atop each page
+// and every element on one of them, in order.
+TEST(CardPicture, PdfOfATallCardGoesOnPagesWithTheCaptionsOnEach)
+{
+    const auto project = manyActions(1999);
+    const sc::ScoreCard card(*project);
+    const std::string heading = card.cell(0, sc::CaptionCol).displayText;
+    ASSERT_FALSE(heading.empty());
+    struct Paper {
+        PaperSize paper;
+        double width, height;
+    };
+    for (const Paper& p :
+         {Paper{PaperSize::A4, 595.0, 842.0}, Paper{PaperSize::Letter, 612, 792}}) {
+        const auto pdf =
+            test::parsePdf(scoreCardPictureBytes(*project, PictureFormat::Pdf, {}, p.paper));
+        const QSize area = paperPixels(p.paper);
+        const double scale = std::min(1.0, double(area.width()) / card.pictureSize({}).width);
+        const int perPage =
+            static_cast<int>((area.height() / scale - sc::RowHeight) / sc::RowHeight);
+        EXPECT_EQ(pdf.pages, (2000 + perPage - 1) / perPage);
+        EXPECT_NEAR(pdf.mediaWidth, p.width, 1.0);
+        EXPECT_NEAR(pdf.mediaHeight, p.height, 1.0);
+        const auto pages = pageTexts(pdf.text);
+        ASSERT_EQ(static_cast<int>(pages.size()), pdf.pages);
+        int next = 1;
+        for (const std::string& page : pages) {
+            EXPECT_NE(page.find(heading), std::string::npos) << "a page without the captions";
+            for (std::size_t at = page.find("Action "); at != std::string::npos;
+                 at = page.find("Action ", at + 1)) {
+                // The captions' heading says "Action or pathway".
+                if (!std::isdigit(static_cast<unsigned char>(page[at + 7])))
+                    continue;
+                const int number = std::atoi(page.c_str() + at + 7);
+                EXPECT_EQ(number, next) << "rows out of order or missing";
+                next = number + 1;
+            }
+        }
+        EXPECT_EQ(next, 2000);
+    }
+}
+
+// The largest page a PDF reader opens is 200 inches a side: a map beyond it is drawn smaller
+// on a page that fits, and says so; one within it keeps its size.
+TEST(MapPdf, LargerThanAPdfPageIsScaledToFitWithANote)
+{
+    auto project = test::openExample("coastal-town.pathway");
+    EXPECT_FALSE(mapPdfNote(*project));
+    project->graphics().setDrawingAreaWidth(24000);
+    const auto note = mapPdfNote(*project);
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find("250 x"), std::string::npos) << *note;
+    EXPECT_NE(note->find("80 %"), std::string::npos) << *note;
+    const auto pdf = test::parsePdf(mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None));
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.mediaWidth, 200 * 72);
+    EXPECT_LE(pdf.mediaHeight, 200 * 72);
+    EXPECT_NE(pdf.text.find("Beach nourishment"), std::string::npos);
 }
 
 } // namespace

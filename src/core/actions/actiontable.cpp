@@ -2,6 +2,7 @@
 #include "actions/actiontable.h"
 
 #include "costs/costchart.h"
+#include "csv/csvwriter.h"
 #include "model/elementslist.h"
 #include "model/typednumber.h"
 #include "monitoring/decisionpoints.h"
@@ -77,8 +78,10 @@ Layout layoutOf(const Project& project, bool monitoring)
                     static_cast<int>(project.calculatedCostCols().size()), monitoring);
 }
 
-std::vector<double> recurrentCostsOfAll(const ElementsList& list)
+std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle)
 {
+    if (circle)
+        *circle = false;
     const int n = list.count();
     std::vector<double> value(static_cast<std::size_t>(n), 0.0);
     enum State : char { Unseen, OnPath, Done };
@@ -120,6 +123,8 @@ std::vector<double> recurrentCostsOfAll(const ElementsList& list)
                 if (p < 0)
                     continue;
                 const Element& part = list.elements(p);
+                if (!part.isPrimaryElement() && at(state, p) == OnPath && circle)
+                    *circle = true;
                 if (part.isPrimaryElement() || at(state, p) == OnPath) {
                     // An action's own costs; a part met again on the way down closes a circle
                     // and counts with its own stored costs.
@@ -387,6 +392,15 @@ Cell ActionTable::dataCell(int position, int column) const
     return c;
 }
 
+std::vector<std::string> ActionTable::rowTexts(int row) const
+{
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(columnCount()));
+    for (int c = 0; c < columnCount(); ++c)
+        texts.push_back(cell(row, c).text);
+    return texts;
+}
+
 TextRows ActionTable::texts() const
 {
     TextRows rows(static_cast<std::size_t>(rowCount()));
@@ -397,6 +411,12 @@ TextRows ActionTable::texts() const
             row.push_back(cell(r, c).text);
     }
     return rows;
+}
+
+void writeCsv(const ActionTable& table, const ByteSink& sink)
+{
+    csvwriter::writeCsvFile(
+        table.rowCount(), [&table](int row) { return table.rowTexts(row); }, sink);
 }
 
 bool isEditable(const Element& element, ColumnRef column)

@@ -5,6 +5,7 @@
 #include "model/element.h"
 #include "model/elementedits.h"
 #include "model/typednumber.h"
+#include "project/bytesink.h"
 
 #include <optional>
 #include <string>
@@ -147,6 +148,8 @@ public:
     Cell cell(int row, int column) const;
     /// Every cell's text, header row first: what the CSV export and the clipboard take.
     TextRows texts() const;
+    /// The texts of one row, as `texts` holds them.
+    std::vector<std::string> rowTexts(int row) const;
 
 private:
     Cell header(int column) const;
@@ -166,10 +169,16 @@ private:
     std::vector<double> m_recurrentCosts;
 };
 
+/// The table's CSV export (every row and column, header first), row by row into `sink`, so
+/// that a large table is never held whole.
+void writeCsv(const ActionTable& table, const ByteSink& sink);
+
 /// Recurrent costs of every element in list order, each as Element::recurrentCosts gives it,
 /// found in one pass that derives each shared part once. Links that run in a circle are cut
 /// where the walk first meets them again.
-std::vector<double> recurrentCostsOfAll(const ElementsList& list);
+/// `circle`, when given, tells whether any did: there the value can depend on where the walk
+/// began, so a caller that needs each element's own answer asks the element.
+std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle = nullptr);
 
 /// Whether a cell of a data row can be edited for this element.
 bool isEditable(const Element& element, ColumnRef column);

@@ -55,6 +55,19 @@ std::string csvFile(const TextRows& rows)
     return Utf8Bom + csvLines(rows);
 }
 
+void writeCsvFile(int rowCount, const std::function<std::vector<std::string>(int)>& row,
+                  const ByteSink& sink)
+{
+    BlockWriter out(sink);
+    out.append(Utf8Bom);
+    TextRows one(1);
+    for (int r = 0; r < rowCount; ++r) {
+        one[0] = row(r);
+        out.append(csvLines(one));
+    }
+    out.flush();
+}
+
 std::string tabText(const TextRows& rows)
 {
     return joined(rows, '\t', "\n", std::string_view("\t\"\r\n"));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "project/bytesink.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,11 @@ std::string csvLines(const TextRows& rows);
 
 /// A whole exported file: the byte-order mark followed by csvLines.
 std::string csvFile(const TextRows& rows);
+
+/// As csvFile, for `rowCount` rows made one at a time by `row` and handed to `sink` in blocks,
+/// so that a large table is never held whole.
+void writeCsvFile(int rowCount, const std::function<std::vector<std::string>(int)>& row,
+                  const ByteSink& sink);
 
 /// The rows as tab-separated text for the clipboard, each row ended by a line feed. A cell that
 /// holds a tab, a line break or a double quote is put in double quotes with quotes doubled, as

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/elementslist.h"
 
+#include "model/elementssnapshot.h"
 #include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
@@ -14,19 +15,6 @@
 namespace vantrel {
 
 namespace {
-
-const char* combinationTypeText(CombinationType type)
-{
-    switch (type) {
-    case CombinationType::Combine:
-        return "ctCombine";
-    case CombinationType::Sequence:
-        return "ctSequence";
-    case CombinationType::None:
-        break;
-    }
-    return "ctNone";
-}
 
 CombinationType combinationTypeFromText(std::string_view text)
 {
@@ -442,51 +430,7 @@ int ElementsList::primaryCount() const
 
 void ElementsList::writeToXml(XmlWriter& xml) const
 {
-    const bool timeBased = m_pathwayType == PathwayType::TimeBased;
-    const int columns = tippingTimeValuesCount();
-    xml.startElement(PathwaysSectionName);
-    xml.textElement("pathwaytype", timeBased ? "timebased" : "conditionbased");
-    if (timeBased) {
-        xml.textElement("tippingvaluescount", intToFileText(columns));
-        for (int i = 0; i < columns; ++i) {
-            const std::string n = std::to_string(i);
-            xml.textElement("TippingTimeCaption" + n, tippingTimeColumnCaptions(i));
-            xml.textElement("TippingTimeColor" + n, colorToString(tippingTimeColumnColors(i)));
-        }
-    }
-    xml.textElement("BeginYear", intToFileText(beginYear()));
-    xml.textElement("EndYear", intToFileText(endYear()));
-    for (const auto& ep : m_elements) {
-        const Element& e = *ep;
-        xml.startElement("element");
-        xml.attribute("id", intToFileText(e.id()));
-        xml.textElement("caption", e.caption());
-        xml.textElement("color", colorToString(e.myColor()));
-        if (timeBased) {
-            for (int i = 0; i < columns; ++i)
-                xml.textElement("tippingtimevalue" + std::to_string(i),
-                                intToFileText(e.tippingTimeValue(i)));
-        } else {
-            xml.textElement("tippingpointvalue", floatToFileText(e.tippingPointValue()));
-        }
-        xml.textElement("ycoord", intToFileText(e.yCoord()));
-        xml.textElement("predecessorid", intToFileText(e.predecessorId()));
-        xml.textElement("combinationsecond", intToFileText(e.combinationSecondId()));
-        xml.textElement("combinationtype", combinationTypeText(e.combinationType()));
-        xml.textElement("tweakx", intToFileText(e.tweakX()));
-        xml.textElement("tweaky", intToFileText(e.tweakY()));
-        xml.textElement("initialcosts", floatToFileText(e.initialCosts()));
-        xml.textElement("transfercosts", floatToFileText(e.transferCosts()));
-        xml.textElement("recurrentcosts", floatToFileText(e.recurrentCosts()));
-        xml.textElement("cobenefits", floatToFileText(e.coBenefits()));
-        xml.textElement("score1", intToFileText(e.score1()));
-        xml.textElement("score2", intToFileText(e.score2()));
-        xml.textElement("score3", intToFileText(e.score3()));
-        xml.textElement("dimmed", boolToFileText(e.dimmed()));
-        xml.endElement();
-    }
-    xml.textElement("CurrentElement", intToFileText(m_currentElementId));
-    xml.endElement();
+    writeElementsSection(xml, ElementsSnapshot(*this));
 }
 
 pugi::xml_node ElementsList::pathwaysSection(const XmlDocument& xml)

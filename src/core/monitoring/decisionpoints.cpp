@@ -8,6 +8,7 @@
 #include "map/surface.h"
 #include "model/element.h"
 #include "model/elementslist.h"
+#include "model/elementssnapshot.h"
 #include "model/filetext.h"
 #include "project/project.h"
 #include "scenarios/scenariotable.h"
@@ -28,23 +29,21 @@ constexpr const char* SectionName = "leadtimes";
 
 } // namespace
 
-void writeLeadTimesSection(XmlWriter& xml, const ElementsList& list)
+void writeLeadTimesSection(XmlWriter& xml, const ElementsSnapshot& elements)
 {
-    bool any = false;
-    for (int i = 0; i < list.count() && !any; ++i)
-        any = list.elements(i).leadTime() != 0;
-    if (!any)
+    const auto& rows = elements.rows;
+    if (std::none_of(rows.begin(), rows.end(), [](const auto& e) { return e.leadTime != 0; }))
         return;
     xml.startElement(SectionName);
-    for (int i = 0; i < list.count(); ++i) {
-        const Element& e = list.elements(i);
-        if (e.leadTime() == 0)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ElementsSnapshot::Row& e = rows[i];
+        if (e.leadTime == 0)
             continue;
         // The position tells apart elements that share an ID in a damaged file.
         xml.startElement("element");
-        xml.attribute("id", intToFileText(e.id()));
-        xml.attribute("position", intToFileText(i));
-        xml.textElement("leadtime", intToFileText(e.leadTime()));
+        xml.attribute("id", intToFileText(e.id));
+        xml.attribute("position", intToFileText(static_cast<std::int32_t>(i)));
+        xml.textElement("leadtime", intToFileText(e.leadTime));
         xml.endElement();
     }
     xml.endElement();

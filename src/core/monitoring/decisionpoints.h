@@ -13,6 +13,7 @@ namespace vantrel {
 
 class Element;
 class ElementsList;
+struct ElementsSnapshot;
 class MapLayout;
 class Surface;
 class Project;
@@ -22,7 +23,7 @@ class XmlWriter;
 
 /// Writes the lead-time section, one entry per element with a lead time, only when some element
 /// has one: a project without lead times saves as it always did.
-void writeLeadTimesSection(XmlWriter& xml, const ElementsList& list);
+void writeLeadTimesSection(XmlWriter& xml, const ElementsSnapshot& elements);
 /// Reads the lead-time section; elements without an entry, and projects without the section,
 /// have none. Entries for no element, and lead times outside 0 to Element::MaxLeadTime, are
 /// noted in the log (the latter kept within the range).

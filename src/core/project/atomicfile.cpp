@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -69,12 +70,12 @@ private:
     int m_fd;
 };
 
-bool writeAllAt(int fd, std::string_view bytes, int& error)
+bool writeAllAt(int fd, std::string_view bytes, int& error, std::size_t offset = 0)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -151,9 +152,28 @@ bool isTemporaryName(const std::string& name, bool earlierNames)
 /// A temporary file younger than this may belong to a write that has not locked it yet.
 constexpr std::time_t LeftoverAge = 60;
 
+/// Runs a producer into a string; what it throws, other than a file error, names the file.
+void produceInto(const ByteProducer& produce, std::string& bytes, const std::string& path)
+{
+    try {
+        produce([&](std::string_view chunk) { bytes.append(chunk); });
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FileError("Cannot create file \"" + path + "\". " + e.what());
+    }
+}
+
 } // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes)
+{
+    writeFileAtomically(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+void writeFileAtomically(const std::string& path, const ByteProducer& produce)
 {
     if (path.empty())
         failCreate(path, ENOENT);
@@ -191,7 +211,11 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
         ::umask(mask);
         mode &= ~mask;
     }
+    // What goes in place is made whole first: the old content is overwritten only once all of
+    // the new one is there.
     const auto inPlace = [&] {
+        std::string bytes;
+        produceInto(produce, bytes, path);
         int error = writeInPlace(direct.get(), target, bytes);
         if (error == 0)
             error = direct.close();
@@ -222,7 +246,22 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
     ::flock(fd.get(), LOCK_EX);
 
     int error = 0;
-    bool ok = writeAllAt(fd.get(), bytes, error);
+    bool ok = true;
+    // The bytes go to the file as they are made, so a large export never has to be held whole.
+    std::size_t written = 0;
+    try {
+        produce([&](std::string_view chunk) {
+            if (!writeAllAt(fd.get(), chunk, error, written))
+                throw std::system_error(error, std::generic_category());
+            written += chunk.size();
+        });
+    } catch (const std::system_error&) {
+        ok = false;
+    } catch (...) {
+        fd.close();
+        ::unlink(tempPath.c_str());
+        throw;
+    }
     // Owner first: changing it may clear set-id bits the mode then restores. Only a privileged
     // process may hand the file to someone else; otherwise it stays with whoever saves it.
     if (ok && exists && ::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0 &&

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "project/bytesink.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,11 @@ namespace vantrel {
 /// place instead, which is not atomic. On failure no temporary file remains, the old file is left
 /// as it was, and FileError("Cannot create file "<path>". <reason>") is thrown.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+/// As above, with the bytes streamed to the temporary file as `produce` makes them, so that
+/// the whole file is never held in memory. What `produce` throws leaves no temporary file and
+/// the old file as it was, and reaches the caller unchanged.
+void writeFileAtomically(const std::string& path, const ByteProducer& produce);
 
 /// Removes from `folder` the temporary files of writes killed before they finished (a crash, a
 /// power cut while saving), which no process holds any more; those of writes under way stay.

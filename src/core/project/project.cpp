@@ -3,6 +3,7 @@
 
 #include "monitoring/decisionpoints.h"
 #include "project/atomicfile.h"
+#include "project/projectsnapshot.h"
 #include "xml/readlog.h"
 #include "xml/xmldocument.h"
 #include "xml/xmlwriter.h"
@@ -306,20 +307,10 @@ Project::TimeColumnLook Project::setTimeColumnLook(int column, const TimeColumnL
 
 std::string Project::toFileBytes() const
 {
-    // About 650 bytes per element and 30 per defined scenario value; a little more is harmless.
-    const std::size_t values = static_cast<std::size_t>(m_scenarios.scenarioCount()) *
-                               static_cast<std::size_t>(m_scenarios.yearRowCount());
-    XmlWriter xml(4096 + 700 * static_cast<std::size_t>(m_elements.count()) + 32 * values);
-    xml.textElement("Version", "1.0");
-    // Taking the bytes is not saving them: the project counts as saved only once `save` has put
-    // them on disk, so no writer touches a dirty flag.
-    m_elements.writeToXml(xml);
-    m_scenarios.writeToXml(xml);
-    m_graphics.writeToXml(xml);
-    writeActionsGridSection(xml, m_costCols);
-    m_benefits.writeToXml(xml);
-    writeLeadTimesSection(xml, m_elements);
-    return xml.takeDocument();
+    // Through a snapshot, as an autosave writes it, so both give the same bytes. Taking the
+    // bytes is not saving them: the project counts as saved only once `save` has put them on
+    // disk, so no writer touches a dirty flag.
+    return ProjectSnapshot(*this).fileBytes();
 }
 
 void Project::save(const std::string& path)

@@ -5,10 +5,18 @@
 
 namespace vantrel {
 
-XmlWriter::XmlWriter(std::size_t expectedSize)
+XmlWriter::XmlWriter(std::size_t expectedSize) : XmlWriter(expectedSize, Start::Document) {}
+
+XmlWriter::XmlWriter(std::size_t expectedSize, Start start)
 {
     m_out.reserve(expectedSize);
-    m_out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    if (start == Start::Document)
+        m_out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+}
+
+void XmlWriter::appendSections(std::string_view sections)
+{
+    m_out += sections;
 }
 
 void XmlWriter::beginLine()

@@ -16,6 +16,15 @@ public:
     /// without growing and copying the buffer on the way.
     explicit XmlWriter(std::size_t expectedSize = 4096);
 
+    /// Whether a writer starts with the byte-order mark and the declaration.
+    enum class Start { Document, Sections };
+    /// With Start::Sections, a writer of top-level sections alone, to be put into a document
+    /// by `appendSections`.
+    XmlWriter(std::size_t expectedSize, Start start);
+    /// Puts top-level sections another writer made (Start::Sections) here; no element may be
+    /// open.
+    void appendSections(std::string_view sections);
+
     /// Opens an element that will hold child elements (or none, giving `<name/>`).
     void startElement(std::string_view name);
     /// Adds an attribute to the element opened last; only before its first child.

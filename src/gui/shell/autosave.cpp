@@ -3,6 +3,7 @@
 
 #include "editsession.h"
 #include "project/project.h"
+#include "project/projectsnapshot.h"
 
 #include <QUndoStack>
 #include <exception>
@@ -121,14 +122,16 @@ bool Autosave::writeNow()
             return false;
         }
     }
-    auto bytes = std::make_shared<const std::string>(m_session.project().toFileBytes());
+    // The window's thread only takes a snapshot; the writer thread makes the bytes from it and
+    // writes them, so the window never waits on the whole file, however large the project.
+    auto snapshot = std::make_shared<const ProjectSnapshot>(m_session.project());
     m_pending = false;
     ++m_inFlight;
     std::shared_ptr<RecoverySlot> slot = m_slot;
-    m_writer.start([this, slot, bytes] {
+    m_writer.start([this, slot, snapshot] {
         QString error;
         try {
-            slot->write(*bytes);
+            slot->write(snapshot->fileBytes());
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }

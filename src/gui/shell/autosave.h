@@ -15,9 +15,10 @@ namespace vantrel {
 class EditSession;
 
 /// Keeps a copy of a project with unsaved changes in a recovery file, so that a crash or a
-/// power cut loses at most one interval of work. The copy's bytes are taken on the window's
-/// thread (quick) and written to disk on a thread of its own, so typing never waits on the
-/// disk; writes and removals run there one after another, in the order asked.
+/// power cut loses at most one interval of work. The window's thread takes a snapshot of the
+/// project (quick, a tenth of making the file's bytes or less); a thread of its own makes the
+/// bytes from it and writes them, so typing never waits on the file or the disk; writes and
+/// removals run there one after another, in the order asked.
 ///
 /// The recovery file goes when the project reaches a saved state (saving, undoing back to it,
 /// or leaving the project after the user chose to throw the changes away); it stays when the

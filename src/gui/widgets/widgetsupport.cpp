@@ -81,7 +81,7 @@ std::optional<ExportTarget> askExportFile(DialogProvider& dialogs, QWidget* pare
 }
 
 void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir,
-                   const std::function<std::string()>& produce)
+                   const ByteProducer& produce)
 {
     FileDialogOptions options;
     options.caption = QStringLiteral("Export grid as csv file");
@@ -93,9 +93,9 @@ void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir
     if (!choice)
         return;
     initialDir = QFileInfo(choice->path).absolutePath();
-    const std::string bytes = produce();
+    // Streamed to the file, so that a large grid is never held whole.
     runReportingErrors(dialogs, parent, [&] {
-        writeFileAtomically(QFile::encodeName(choice->path).toStdString(), bytes);
+        writeFileAtomically(QFile::encodeName(choice->path).toStdString(), produce);
     });
 }
 

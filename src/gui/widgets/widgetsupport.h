@@ -3,6 +3,7 @@
 
 #include "editsession.h"
 #include "model/filetext.h"
+#include "project/bytesink.h"
 #include "widgets/dialogprovider.h"
 
 #include <QColor>
@@ -75,11 +76,11 @@ std::optional<ExportTarget> askExportFile(DialogProvider& dialogs, QWidget* pare
                                           QString& initialDir, FileDialogOptions options,
                                           const std::vector<std::string>& extensions);
 
-/// Asks for a CSV file ("Export grid as csv file", opening in `initialDir`) and writes the bytes
-/// `produce` gives; `initialDir` goes out as the chosen file's folder. Cancelling changes
-/// nothing; a file that cannot be written is reported.
+/// Asks for a CSV file ("Export grid as csv file", opening in `initialDir`) and streams the
+/// bytes `produce` makes into it; `initialDir` goes out as the chosen file's folder. Cancelling
+/// changes nothing; a file that cannot be written is reported.
 void exportCsvFile(DialogProvider& dialogs, QWidget* parent, QString& initialDir,
-                   const std::function<std::string()>& produce);
+                   const ByteProducer& produce);
 
 /// Runs a user command, showing the message of anything it throws through `dialogs` instead of
 /// letting the error escape into the event loop. Returns whether the command finished.

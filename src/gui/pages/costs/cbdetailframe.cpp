@@ -383,7 +383,8 @@ void CBDetailFrame::exportScreen()
     if (!context().hasProject())
         return;
     drawIfStale();
-    exportCsvFile(context().dialogs(), this, context().exportDir(), [this] { return csvBytes(); });
+    exportCsvFile(context().dialogs(), this, context().exportDir(),
+                  [this](const ByteSink& sink) { sink(csvBytes()); });
 }
 
 void CBDetailFrame::commitEdits()

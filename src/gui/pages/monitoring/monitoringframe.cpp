@@ -103,8 +103,9 @@ void MonitoringFrame::exportScreen()
 {
     if (!context().hasProject())
         return;
-    exportCsvFile(context().dialogs(), this, context().exportDir(),
-                  [this] { return monitoring::planCsvBytes(context().project()); });
+    exportCsvFile(context().dialogs(), this, context().exportDir(), [this](const ByteSink& sink) {
+        sink(monitoring::planCsvBytes(context().project()));
+    });
 }
 
 } // namespace vantrel

@@ -351,17 +351,23 @@ void ActionGridFrame::copyEntireGrid()
     QApplication::clipboard()->setText(QString::fromStdString(csvwriter::tabText(table->texts())));
 }
 
-std::string ActionGridFrame::csvBytes() const
+void ActionGridFrame::writeCsv(const ByteSink& sink) const
 {
     // The table's export is the command line's whatever monitoring shows: the plan has its own.
-    return csvwriter::csvFile(at::ActionTable(m_context.project(), m_context.selectedElement(),
-                                              m_model->decimalSeparator())
-                                  .texts());
+    at::writeCsv(at::ActionTable(m_context.project(), m_context.selectedElement(),
+                                 m_model->decimalSeparator()),
+                 sink);
+}
+
+std::string ActionGridFrame::csvBytes() const
+{
+    return producedBytes([this](const ByteSink& sink) { writeCsv(sink); });
 }
 
 void ActionGridFrame::userExport(QString& initialDir)
 {
-    exportCsvFile(m_context.dialogs(), this, initialDir, [this] { return csvBytes(); });
+    exportCsvFile(m_context.dialogs(), this, initialDir,
+                  [this](const ByteSink& sink) { writeCsv(sink); });
 }
 
 bool ActionGridFrame::isEditing() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "project/bytesink.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +34,8 @@ public:
     void userExport(QString& initialDir);
     /// The bytes the export writes.
     std::string csvBytes() const;
+    /// The table's CSV export, row by row into `sink`.
+    void writeCsv(const ByteSink& sink) const;
 
     /// Takes an edit still being typed, so that nothing typed is lost.
     void commitEdits();

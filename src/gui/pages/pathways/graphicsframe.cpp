@@ -712,6 +712,10 @@ void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format, i
     drawIfStale();
     saveMap(project(), QFile::encodeName(fileName).toStdString(), format, seriesSelected(),
             selectedId(), scale, m_context.monitoringVisible());
+    if (format == PictureFormat::Pdf)
+        if (const auto note = mapPdfNote(project()))
+            m_context.dialogs().message(this, MessageKind::Information,
+                                        QString::fromStdString(*note));
 }
 
 } // namespace vantrel

@@ -388,8 +388,8 @@ void PathwaysPage::exportSplitScreen()
     }
     if (target->format == CsvFormat) {
         runReportingErrors(dialogs, this, [&] {
-            saveBytes(QFile::encodeName(target->path).toStdString(),
-                      [this] { return m_grid->csvBytes(); });
+            saveStream(QFile::encodeName(target->path).toStdString(),
+                       [this](const ByteSink& sink) { m_grid->writeCsv(sink); });
         });
         return;
     }
