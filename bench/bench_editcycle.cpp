@@ -3,7 +3,9 @@
 // the command, the notifier, every page hearing of it (the map shown draws itself, the hidden
 // ones only note that they missed a change, the tables report their rows) and the map painted,
 // beside a bare redraw of the same map (laid out and painted into an image, no edit). The cycle
-// should cost at most 1.2 times the bare redraw: the redraw path adds next to nothing.
+// should cost at most 1.2 times the bare redraw: the redraw path adds next to nothing. One step
+// of a handle drag, which paints only what moves over a kept picture of the rest, should cost
+// at most a tenth of the bare redraw.
 #include "benchprojects.h"
 #include "editsession.h"
 #include "elementcommands.h"
@@ -11,6 +13,7 @@
 #include "pages/costs/benefitsframe.h"
 #include "pages/costs/cbdetailframe.h"
 #include "pages/costs/costsframe.h"
+#include "pages/pathways/draghandle.h"
 #include "pages/pathways/graphicsframe.h"
 #include "pages/pathways/mappicture.h"
 #include "pages/pathways/pathwayspage.h"
@@ -91,6 +94,33 @@ void BM_EditCycleWithRedraw(benchmark::State& state)
     }
 }
 
+/// One step of a drag of the tipping-point handle of the element in the middle, as the mouse
+/// moves: the merged command, the notifier, the pages, and the frame painted over the kept
+/// picture of what does not move. Its target: at most a tenth of the bare redraw.
+void BM_DragStep(benchmark::State& state)
+{
+    Window w;
+    GraphicsFrame* frame = w.pathways->graphicsFrame();
+    const Element& e = w.session.project().elements().elements(Elements / 2);
+    w.session.selection().setId(idOf(e));
+    frame->draw();
+    QImage image;
+    w.paint(image);
+    DragHandle* handle = frame->tippingHandle();
+    const QPoint at = handle->geometry().center();
+    emit handle->pressed(at);
+    int n = 0;
+    for (auto _ : state) {
+        emit handle->moved(at + QPoint(++n % 2 ? 6 : -6, 0));
+        frame->drawIfStale();
+        w.paint(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (frame->layeredPaints() < static_cast<int>(state.iterations()) - 1)
+        state.SkipWithError("the drag's frames did not use the kept picture");
+    emit handle->released(at);
+}
+
 void BM_BareRedraw(benchmark::State& state)
 {
     Window w;
@@ -103,6 +133,7 @@ void BM_BareRedraw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EditCycleWithRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRedraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -484,12 +484,14 @@ TEST(ProjectSnapshotBytes, AreTheFileOfTheMomentItWasTaken)
     EXPECT_NE(p->toFileBytes(), before);
 }
 
-// A pathway element's recurrent costs are written as the element derives them, also where a
-// damaged file links elements in a circle and the answer depends on where the walk begins.
-TEST(ProjectSnapshotBytes, WriteEachElementsOwnRecurrentCostsInACircle)
+// A pathway element's recurrent costs and colour are written as the element derives them,
+// also where a damaged file links elements in a circle and the answer depends on where the walk
+// begins.
+TEST(ProjectSnapshotBytes, WriteEachElementsOwnDerivedValuesInACircle)
 {
     auto p = openText("<pathways><element id=\"1\"/>"
-                      "<element id=\"2\"><recurrentcosts>5</recurrentcosts></element>"
+                      "<element id=\"2\"><recurrentcosts>5</recurrentcosts>"
+                      "<color>$000000FF</color></element>"
                       "<element id=\"3\"><predecessorid>4</predecessorid>"
                       "<combinationsecond>2</combinationsecond>"
                       "<combinationtype>ctCombine</combinationtype>"
@@ -498,16 +500,24 @@ TEST(ProjectSnapshotBytes, WriteEachElementsOwnRecurrentCostsInACircle)
                       "<combinationsecond>2</combinationsecond>"
                       "<combinationtype>ctCombine</combinationtype>"
                       "<recurrentcosts>1000</recurrentcosts></element>"
+                      "<element id=\"5\"><combinationsecond>6</combinationsecond>"
+                      "<color>$0000FF00</color></element>"
+                      "<element id=\"6\"><combinationsecond>5</combinationsecond>"
+                      "<color>$00FF0000</color></element>"
+                      "<element id=\"7\"><combinationsecond>99</combinationsecond>"
+                      "<color>$00123456</color></element>"
                       "<CurrentElement>1</CurrentElement></pathways>");
     const std::string bytes = p->toFileBytes();
     std::size_t at = 0;
     for (int i = 0; i < p->elements().count(); ++i) {
-        const std::string written = "<recurrentcosts>" +
-                                    floatToFileText(p->elements().elements(i).recurrentCosts()) +
-                                    "</recurrentcosts>";
-        at = bytes.find(written, at);
-        ASSERT_NE(at, std::string::npos) << written;
-        ++at;
+        const Element& e = p->elements().elements(i);
+        for (const std::string& written :
+             {"<color>" + colorToString(e.myColor()) + "</color>",
+              "<recurrentcosts>" + floatToFileText(e.recurrentCosts()) + "</recurrentcosts>"}) {
+            at = bytes.find(written, at);
+            ASSERT_NE(at, std::string::npos) << i << ": " << written;
+            ++at;
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "pages/pathways/mappicture.h"
 #include "pages/pathways/pathwayspage.h"
 #include "pages/pathways/propertiesgrid.h"
+#include "project/project.h"
+#include "qpaintersurface.h"
 #include "shell/mainwindow.h"
 #include "widgets/elementcombobox.h"
 
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -214,6 +217,53 @@ private slots:
         QCOMPARE(map.history().count(), 1);
         // The handle follows the element.
         QCOMPARE(map.frame().rowHandle()->geometry().center().y(), row);
+    }
+
+    // While a handle is dragged, frames paint the moving elements over a kept picture of the
+    // rest; the frame after the release is the whole map, pixel for pixel.
+    void dragFramesUseAKeptPictureAndEndWithTheWholeMap_data()
+    {
+        QTest::addColumn<bool>("row");
+        QTest::newRow("row handle") << true;
+        QTest::newRow("tipping handle") << false;
+    }
+    void dragFramesUseAKeptPictureAndEndWithTheWholeMap()
+    {
+        QFETCH(bool, row);
+        MapWindow map(conditionProject());
+        map.select("Dikes");
+        const Element& dikes = map.element("Dikes");
+        DragHandle* handle = row ? map.frame().rowHandle() : map.frame().tippingHandle();
+        const QPoint from =
+            row ? QPoint(284, dikes.yCoord()) : QPoint(map.lineEnd(dikes), dikes.yCoord());
+        const QPoint step = row ? QPoint(0, 12) : QPoint(15, 0);
+        MapPicture* picture = map.frame().picture();
+        sendMouse(handle, QEvent::MouseButtonPress, handle->mapFromParent(from), Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i) {
+            sendMouse(handle, QEvent::MouseMove, handle->mapFromParent(from + step * i),
+                      Qt::LeftButton);
+            map.frame().drawIfStale();
+            picture->grab();
+        }
+        QVERIFY(map.frame().layeredPaints() >= 4);
+        sendMouse(handle, QEvent::MouseButtonRelease, handle->mapFromParent(from + step * 5),
+                  Qt::NoButton);
+        map.frame().drawIfStale();
+        // The picture alone, without the handles over it.
+        QImage shown(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        picture->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        QImage whole(picture->size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            QPainterSurface surface(painter);
+            const Project& project = *map.window.project();
+            project.graphics().drawPathwayOnCanvas(surface, project.elements(), project.scenarios(),
+                                                   0, project.elements().indexOf(&dikes));
+        }
+        QCOMPARE(shown, whole);
+        QVERIFY(row ? dikes.yCoord() != from.y() : dikes.tippingPointValue() > 0);
     }
 
     void dragTippingHandle_data()

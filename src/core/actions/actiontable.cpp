@@ -4,6 +4,7 @@
 #include "costs/costchart.h"
 #include "csv/csvwriter.h"
 #include "model/elementslist.h"
+#include "model/partsfold.h"
 #include "model/typednumber.h"
 #include "monitoring/decisionpoints.h"
 #include "project/project.h"
@@ -80,73 +81,24 @@ Layout layoutOf(const Project& project, bool monitoring)
 
 std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle)
 {
-    if (circle)
-        *circle = false;
-    const int n = list.count();
-    std::vector<double> value(static_cast<std::size_t>(n), 0.0);
-    enum State : char { Unseen, OnPath, Done };
-    std::vector<State> state(static_cast<std::size_t>(n), Unseen);
-    const auto at = [](auto& v, int i) -> auto&
-    {
-        return v[static_cast<std::size_t>(i)];
-    };
-    const auto partsOf = [&](int i) {
-        const Element& e = list.elements(i);
-        const int second =
-            e.combinationSecondId() < 0 ? -1 : list.findIndex(e.combinationSecondId());
-        if (e.combinationType() == CombinationType::Sequence)
-            return std::array<int, 2>{second, -1};
-        const int pred = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());
-        return std::array<int, 2>{pred, second};
-    };
-    struct Frame {
-        int index;
-        std::array<int, 2> parts;
-        int next = 0;
-        double sum = 0.0;
-    };
-    std::vector<Frame> stack;
-    for (int root = 0; root < n; ++root) {
-        if (at(state, root) == Done)
-            continue;
-        if (list.elements(root).isPrimaryElement()) {
-            at(value, root) = list.elements(root).storedRecurrentCosts();
-            at(state, root) = Done;
-            continue;
-        }
-        stack.push_back({root, partsOf(root)});
-        at(state, root) = OnPath;
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            if (f.next < 2) {
-                const int p = f.parts[static_cast<std::size_t>(f.next++)];
-                if (p < 0)
-                    continue;
-                const Element& part = list.elements(p);
-                if (!part.isPrimaryElement() && at(state, p) == OnPath && circle)
-                    *circle = true;
-                if (part.isPrimaryElement() || at(state, p) == OnPath) {
-                    // An action's own costs; a part met again on the way down closes a circle
-                    // and counts with its own stored costs.
-                    f.sum += part.storedRecurrentCosts();
-                } else if (at(state, p) == Done) {
-                    f.sum += at(value, p);
-                } else {
-                    at(state, p) = OnPath;
-                    stack.push_back({p, partsOf(p)});
-                }
-                continue;
-            }
-            const int done = f.index;
-            const double sum = f.sum;
-            stack.pop_back();
-            at(value, done) = sum;
-            at(state, done) = Done;
-            if (!stack.empty())
-                stack.back().sum += sum;
-        }
-    }
-    return value;
+    return partsfold::foldAll(
+        list.count(),
+        [&list](int i) {
+            const Element& e = list.elements(i);
+            const int second =
+                e.combinationSecondId() < 0 ? -1 : list.findIndex(e.combinationSecondId());
+            if (e.combinationType() == CombinationType::Sequence)
+                return partsfold::Parts{second, -1};
+            const int pred = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());
+            return partsfold::Parts{pred, second};
+        },
+        [&list](int i) -> std::optional<double> {
+            const Element& e = list.elements(i);
+            if (e.isPrimaryElement())
+                return e.storedRecurrentCosts();
+            return std::nullopt;
+        },
+        [&list](int i) { return list.elements(i).storedRecurrentCosts(); }, circle);
 }
 
 ActionTable::ActionTable(const Project& project, const Element* selected, char decimalSeparator,

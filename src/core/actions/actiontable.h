@@ -174,10 +174,8 @@ private:
 void writeCsv(const ActionTable& table, const ByteSink& sink);
 
 /// Recurrent costs of every element in list order, each as Element::recurrentCosts gives it,
-/// found in one pass that derives each shared part once. Links that run in a circle are cut
-/// where the walk first meets them again.
-/// `circle`, when given, tells whether any did: there the value can depend on where the walk
-/// began, so a caller that needs each element's own answer asks the element.
+/// found in one pass that derives each shared part once (see partsfold::foldAll); `circle`,
+/// when given, tells whether links run in a circle.
 std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle = nullptr);
 
 /// Whether a cell of a data row can be edited for this element.

@@ -149,6 +149,7 @@ struct PathwayGraphics::DrawContext {
     std::int32_t windowRight;
     std::int32_t windowBottom;
     std::vector<Color> colors;
+    MapLayer layer;
 };
 
 std::int32_t PathwayGraphics::paintedFontSize() const
@@ -204,6 +205,31 @@ void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& l
                                           const ScenarioTable& scenarios, const MapLayout& layout,
                                           int highlightIndex) const
 {
+    drawMapLayer(canvas, list, scenarios, layout, highlightIndex, MapLayer{});
+}
+
+std::vector<char> PathwayGraphics::movedByDrag(const ElementsList& list, int index)
+{
+    std::vector<char> moving(static_cast<std::size_t>(list.count()), 0);
+    if (index < 0 || index >= list.count())
+        return moving;
+    moving[static_cast<std::size_t>(index)] = 1;
+    // The start line reaches the rows of the actions that start from the current situation.
+    if (const Element* current = list.currentElement())
+        moving[static_cast<std::size_t>(list.indexOf(current))] = 1;
+    const std::int32_t id = list.elements(index).id();
+    for (int i = 0; i < list.count(); ++i) {
+        const Element& e = list.elements(i);
+        if (e.predecessorId() == id || e.combinationSecondId() == id)
+            moving[static_cast<std::size_t>(i)] = 1;
+    }
+    return moving;
+}
+
+void PathwayGraphics::drawMapLayer(Surface& canvas, const ElementsList& list,
+                                   const ScenarioTable& scenarios, const MapLayout& layout,
+                                   int highlightIndex, const MapLayer& layer) const
+{
     const int highlight =
         highlightIndex >= 0 && highlightIndex < list.count() ? highlightIndex : -1;
     DrawContext dc{canvas,
@@ -217,14 +243,20 @@ void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& l
                            StripeMargin),
                    clamp64(std::int64_t{std::min(m_settings.drawingAreaHeight, MaxPaintedExtent)} +
                            StripeMargin),
-                   {}};
+                   {},
+                   layer};
 
-    canvas.setFontSize(8);
-    canvas.textOut(clamp64(m_settings.leftMargin),
-                   clamp64(std::int64_t{m_settings.drawingAreaHeight} - 16), CreditText);
+    // The credit line and the axis never move with a drag.
+    const bool still = !layer.movingPart;
+    if (still) {
+        canvas.setFontSize(8);
+        canvas.textOut(clamp64(m_settings.leftMargin),
+                       clamp64(std::int64_t{m_settings.drawingAreaHeight} - 16), CreditText);
+    }
     canvas.setFontSize(paintedFontSize());
-    drawCaptions(canvas, list);
-    drawXAxis(canvas, scenarios, layout);
+    drawCaptions(canvas, list, layer);
+    if (still)
+        drawXAxis(canvas, scenarios, layout);
     for (const auto phase : {VoraZodaDrawingPhase::Grayed, VoraZodaDrawingPhase::Dimmed,
                              VoraZodaDrawingPhase::Colored}) {
         dc.phase = phase;
@@ -232,14 +264,15 @@ void PathwayGraphics::drawPathwayOnCanvas(Surface& canvas, const ElementsList& l
     }
 }
 
-void PathwayGraphics::drawCaptions(Surface& canvas, const ElementsList& list) const
+void PathwayGraphics::drawCaptions(Surface& canvas, const ElementsList& list,
+                                   const MapLayer& layer) const
 {
     // Captions are centred on their rows.
     const int h = canvas.textExtent("bp").height;
     const int fontSize = paintedFontSize();
     for (int i = 0; i < list.count(); ++i) {
         const Element& e = list.elements(i);
-        if (!e.isPrimaryElement())
+        if (!e.isPrimaryElement() || !layer.includes(i))
             continue;
         const SurfaceGroup group(canvas, DrawingPart::Caption, i, e.caption());
         canvas.setFontSize(fontSize);
@@ -321,8 +354,8 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
     const DrawingPart part = dc.phase == VoraZodaDrawingPhase::Grayed ? DrawingPart::ElementUnderlay
                                                                       : DrawingPart::Element;
     if (!chainPass) {
-        {
-            const int current = dc.current ? dc.list.indexOf(dc.current) : -1;
+        if (const int current = dc.current ? dc.list.indexOf(dc.current) : -1;
+            dc.layer.includes(current)) {
             const SurfaceGroup group(dc.canvas,
                                      dc.phase == VoraZodaDrawingPhase::Grayed
                                          ? DrawingPart::ElementUnderlay
@@ -331,6 +364,8 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
             drawStartLine(dc);
         }
         for (int i = 0; i < dc.list.count(); ++i) {
+            if (!dc.layer.includes(i))
+                continue;
             const Element& e = dc.list.elements(i);
             const SurfaceGroup group(dc.canvas, part, i, e.caption());
             drawElement(dc, e, i);
@@ -339,7 +374,7 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
         }
         for (int i = 0; i < dc.list.count(); ++i) {
             const Element& e = dc.list.elements(i);
-            if (&e != dc.current) {
+            if (&e != dc.current && dc.layer.includes(i)) {
                 const SurfaceGroup group(dc.canvas, part, i, e.caption());
                 drawStation(dc, e, i);
             }
@@ -352,7 +387,7 @@ void PathwayGraphics::drawPhase(DrawContext& dc) const
     for (int steps = 0; index >= 0 && steps < dc.list.count(); ++steps) {
         const Element& e = dc.list.elements(index);
         const Element* p = e.predecessorElement();
-        {
+        if (dc.layer.includes(index)) {
             const SurfaceGroup group(dc.canvas, part, index, e.caption());
             drawElement(dc, e, index);
             if (p && p != dc.current)

@@ -42,6 +42,22 @@ struct MapSettings {
     bool operator==(const MapSettings&) const = default;
 };
 
+/// One of two layers of the map, for a view that keeps a picture of what stays put while a
+/// handle is dragged and paints only what moves over it: the elements marked in `moving`
+/// (their lines, transfers, stations and captions), or everything else (the other elements,
+/// the start line unless the current situation is marked, the credit line and the axis).
+struct MapLayer {
+    const std::vector<char>* moving = nullptr;
+    bool movingPart = false;
+    bool includes(int index) const
+    {
+        const bool marked = moving && index >= 0 &&
+                            static_cast<std::size_t>(index) < moving->size() &&
+                            (*moving)[static_cast<std::size_t>(index)] != 0;
+        return marked == movingPart;
+    }
+};
+
 /// The settings of one pathway map, the geometry derived from them (the bands of the picture,
 /// the mapping between axis values and x pixels, each element's row and extent) and the
 /// painting of the map onto a Surface. Drawing and hit testing read the project and leave it
@@ -169,6 +185,15 @@ public:
                              const ScenarioTable& scenarios, const MapLayout& layout,
                              int highlightIndex) const;
 
+    /// As drawPathwayOnCanvas, one layer only. The two layers of a drag together show what the
+    /// whole map shows, the moving one painted last.
+    void drawMapLayer(Surface& canvas, const ElementsList& list, const ScenarioTable& scenarios,
+                      const MapLayout& layout, int highlightIndex, const MapLayer& layer) const;
+    /// The elements a drag of the element at `index` moves: it, the elements that continue it
+    /// (their lines start at its tipping point and its row), those that continue into it, and
+    /// the current situation, whose start line reaches the rows of the first actions.
+    static std::vector<char> movedByDrag(const ElementsList& list, int index);
+
     /// Text of a value-axis label for the current settings in a project of type `type` (a
     /// time-based project's axis carries years).
     std::string axisValueText(double value, PathwayType type) const;
@@ -191,7 +216,8 @@ private:
                                 double startOfAll) const;
     std::int32_t paintedFontSize() const;
 
-    void drawCaptions(Surface& canvas, const ElementsList& list) const;
+    void drawCaptions(Surface& canvas, const ElementsList& list,
+                      const MapLayer& layer = MapLayer{}) const;
     void drawXAxis(Surface& canvas, const ScenarioTable& scenarios, const MapLayout& layout) const;
     void drawPhase(DrawContext& dc) const;
     void drawStartLine(DrawContext& dc) const;

@@ -47,6 +47,8 @@ public:
 
     /// Own colour of an action; a pathway element shows the colour of its combination second.
     Color myColor() const;
+    /// The colour the element itself holds, whatever its kind.
+    Color storedColor() const { return m_myColor; }
     void setMyColor(Color color);
 
     double tippingPointValue() const { return m_tippingPointValue; }

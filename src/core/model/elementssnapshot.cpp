@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/elementssnapshot.h"
 
-#include "actions/actiontable.h"
 #include "model/elementslist.h"
 #include "model/filetext.h"
+#include "model/partsfold.h"
 #include "xml/xmlwriter.h"
+
+#include <unordered_map>
 
 namespace vantrel {
 
@@ -35,11 +37,6 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
         columnColors.push_back(list.tippingTimeColumnColors(i));
     }
     const bool timeBased = pathwayType == PathwayType::TimeBased;
-    // A pathway element's recurrent costs come from its parts: found for all in one pass that
-    // derives each shared part once; where links run in a circle, each element's own walk
-    // decides, as the element itself does.
-    bool circle = false;
-    const std::vector<double> recurrent = actiontable::recurrentCostsOfAll(list, &circle);
     const auto n = static_cast<std::size_t>(list.count());
     rows.reserve(n);
     if (timeBased)
@@ -48,7 +45,7 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
         const Element& e = list.elements(static_cast<int>(i));
         Row r;
         r.id = e.id();
-        r.color = e.myColor();
+        r.storedColor = e.storedColor();
         r.tippingPointValue = e.tippingPointValue();
         r.yCoord = e.yCoord();
         r.predecessorId = e.predecessorId();
@@ -58,7 +55,7 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
         r.tweakY = e.tweakY();
         r.initialCosts = e.initialCosts();
         r.transferCosts = e.transferCosts();
-        r.recurrentCosts = circle ? e.recurrentCosts() : recurrent[i];
+        r.storedRecurrentCosts = e.storedRecurrentCosts();
         r.coBenefits = e.coBenefits();
         r.score1 = e.score1();
         r.score2 = e.score2();
@@ -75,8 +72,102 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
     }
 }
 
+namespace {
+
+/// Positions of the elements by ID: links reach the first element with an ID, as the list's own
+/// lookup does.
+class Positions {
+public:
+    explicit Positions(const std::vector<ElementsSnapshot::Row>& rows)
+    {
+        m_first.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            m_first.emplace(rows[i].id, static_cast<int>(i));
+    }
+    int operator()(std::int32_t id) const
+    {
+        const auto it = id < 0 ? m_first.end() : m_first.find(id);
+        return it == m_first.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<std::int32_t, int> m_first;
+};
+
+std::vector<Color> colorsOf(const ElementsSnapshot& elements, const Positions& positionOf)
+{
+    const auto& rows = elements.rows;
+    std::vector<Color> colors(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Follow seconds to an action. A dangling link ends at the element whose second is
+        // missing, a loop (a walk longer than the list) at the element asked.
+        std::size_t at = i;
+        Color color = rows[i].storedColor;
+        for (std::size_t steps = 0;; ++steps) {
+            const ElementsSnapshot::Row& e = rows[at];
+            if (e.combinationSecondId == -1) {
+                color = e.storedColor;
+                break;
+            }
+            const int second = positionOf(e.combinationSecondId);
+            if (second < 0) {
+                color = e.storedColor;
+                break;
+            }
+            if (steps >= rows.size()) {
+                color = rows[i].storedColor;
+                break;
+            }
+            at = static_cast<std::size_t>(second);
+        }
+        colors[i] = color;
+    }
+    return colors;
+}
+
+std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements, const Positions& positionOf)
+{
+    const auto& rows = elements.rows;
+    const int n = static_cast<int>(rows.size());
+    const auto row = [&rows](int i) -> const ElementsSnapshot::Row& {
+        return rows[static_cast<std::size_t>(i)];
+    };
+    return partsfold::foldAll(
+        n,
+        [&](int i) {
+            const ElementsSnapshot::Row& e = row(i);
+            const int second = positionOf(e.combinationSecondId);
+            if (e.combinationType == CombinationType::Sequence)
+                return partsfold::Parts{second, -1};
+            return partsfold::Parts{positionOf(e.predecessorId), second};
+        },
+        [&](int i) -> std::optional<double> {
+            // An action (no second) has its own costs.
+            if (row(i).combinationSecondId == -1)
+                return row(i).storedRecurrentCosts;
+            return std::nullopt;
+        },
+        [&](int i) { return row(i).storedRecurrentCosts; });
+}
+
+} // namespace
+
+std::vector<double> derivedRecurrentCosts(const ElementsSnapshot& elements)
+{
+    return recurrentCostsOf(elements, Positions(elements.rows));
+}
+
+std::vector<Color> derivedColors(const ElementsSnapshot& elements)
+{
+    return colorsOf(elements, Positions(elements.rows));
+}
+
 void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements)
 {
+    // What a pathway element shows is derived here, on the writer's thread.
+    const Positions positions(elements.rows);
+    const std::vector<double> recurrent = recurrentCostsOf(elements, positions);
+    const std::vector<Color> colors = colorsOf(elements, positions);
     const bool timeBased = elements.pathwayType == PathwayType::TimeBased;
     const auto columns = elements.columnCaptions.size();
     xml.startElement(ElementsList::PathwaysSectionName);
@@ -92,11 +183,13 @@ void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements)
     xml.textElement("BeginYear", intToFileText(elements.beginYear));
     xml.textElement("EndYear", intToFileText(elements.endYear));
     const std::int32_t* years = elements.tippingYears.data();
+    const double* recurrentCosts = recurrent.data();
+    const Color* color = colors.data();
     for (const ElementsSnapshot::Row& e : elements.rows) {
         xml.startElement("element");
         xml.attribute("id", intToFileText(e.id));
         xml.textElement("caption", elements.caption(e));
-        xml.textElement("color", colorToString(e.color));
+        xml.textElement("color", colorToString(*color++));
         if (timeBased) {
             for (std::size_t i = 0; i < columns; ++i)
                 xml.textElement("tippingtimevalue" + std::to_string(i), intToFileText(*years++));
@@ -111,7 +204,7 @@ void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements)
         xml.textElement("tweaky", intToFileText(e.tweakY));
         xml.textElement("initialcosts", floatToFileText(e.initialCosts));
         xml.textElement("transfercosts", floatToFileText(e.transferCosts));
-        xml.textElement("recurrentcosts", floatToFileText(e.recurrentCosts));
+        xml.textElement("recurrentcosts", floatToFileText(*recurrentCosts++));
         xml.textElement("cobenefits", floatToFileText(e.coBenefits));
         xml.textElement("score1", intToFileText(e.score1));
         xml.textElement("score2", intToFileText(e.score2));

@@ -22,7 +22,9 @@ struct ElementsSnapshot {
 
     struct Row {
         std::int32_t id = 0;
-        Color color = 0;
+        /// As the element holds it; a pathway element's written one is its second's
+        /// (derivedColors).
+        Color storedColor = 0;
         double tippingPointValue = 0.0;
         std::int32_t yCoord = 0;
         std::int32_t predecessorId = -1;
@@ -32,8 +34,9 @@ struct ElementsSnapshot {
         std::int32_t tweakY = 0;
         double initialCosts = 0.0;
         double transferCosts = 0.0;
-        /// As the element derives them (a pathway element's from its parts).
-        double recurrentCosts = 0.0;
+        /// As the element stores them; a pathway element's written ones come from its parts
+        /// (derivedRecurrentCosts).
+        double storedRecurrentCosts = 0.0;
         double coBenefits = 0.0;
         std::int32_t score1 = 0;
         std::int32_t score2 = 0;
@@ -62,6 +65,14 @@ struct ElementsSnapshot {
         return std::string_view(captions).substr(row.captionStart, row.captionLength);
     }
 };
+
+/// Every element's recurrent costs as Element::recurrentCosts gives them, derived from the
+/// copies alone, so that a writer thread finds them and the window's thread need not.
+std::vector<double> derivedRecurrentCosts(const ElementsSnapshot& elements);
+
+/// Every element's colour as Element::myColor gives it: a pathway element shows the colour of
+/// the action its seconds lead to.
+std::vector<Color> derivedColors(const ElementsSnapshot& elements);
 
 /// Writes the elements section ("pathways") of a project file.
 void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements);

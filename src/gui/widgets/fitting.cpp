@@ -88,13 +88,51 @@ void widenToFit(QTableView* view, int first, int last, const std::function<bool(
     }
 }
 
+namespace {
+
+/// Widens a table's columns to fit all its rows once it is shown, after changes it missed while
+/// hidden.
+class ShownFitter : public QObject {
+public:
+    ShownFitter(QTableView* view, std::function<bool(int)> widens)
+        : QObject(view), m_view(view), m_widens(std::move(widens))
+    {
+        view->installEventFilter(this);
+    }
+    bool pending = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show && pending) {
+            pending = false;
+            if (const QAbstractItemModel* model = m_view->model())
+                widenToFit(m_view, 0, model->rowCount() - 1, m_widens);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* m_view;
+    std::function<bool(int)> m_widens;
+};
+
+} // namespace
+
 void keepNumbersWhole(QTableView* view, std::function<bool(int column)> widens)
 {
     QAbstractItemModel* model = view->model();
     Q_ASSERT(model);
     if (!model)
         return;
-    const auto fit = [view, widens](int first, int last) {
+    // A hidden table (the map shown alone) measures nothing while edits go by, a drag's many
+    // among them: it is fitted to all its rows once it is shown.
+    auto* shown = new ShownFitter(view, widens);
+    const auto fit = [view, widens, shown](int first, int last) {
+        if (!view->isVisible()) {
+            shown->pending = true;
+            return;
+        }
         widenToFit(view, first, last, widens);
     };
     QObject::connect(model, &QAbstractItemModel::modelReset, view,

@@ -183,6 +183,7 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     connect(m_rowHandle, &DragHandle::pressed, this, [this](QPoint position) {
         if (const Element* element = selectedElement()) {
             m_draggedRow = idOf(*element);
+            m_layeredPaints = 0;
             m_gesture = SetElementFieldsCommand::newGesture();
             m_rowDrag = mapinteraction::beginRowDrag(*element, position.y(),
                                                      project().graphics().drawingAreaHeight());
@@ -192,10 +193,14 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     connect(m_rowHandle, &DragHandle::released, this, [this](QPoint position) {
         rowDragged(position);
         m_draggedRow = ElementId::None;
+        // The last frame is the whole map, drawn afresh.
+        dropStillLayer();
+        m_picture->update();
     });
     connect(m_tippingHandle, &DragHandle::pressed, this, [this](QPoint position) {
         if (const Element* element = selectedElement()) {
             m_draggedTippingPoint = idOf(*element);
+            m_layeredPaints = 0;
             m_gesture = SetElementFieldsCommand::newGesture();
             m_tippingDrag =
                 mapinteraction::beginTippingDrag(*element, position.x(), seriesSelected());
@@ -205,6 +210,8 @@ GraphicsFrame::GraphicsFrame(PageContext& context, QWidget* parent)
     connect(m_tippingHandle, &DragHandle::released, this, [this](QPoint position) {
         tippingPointDragged(position);
         m_draggedTippingPoint = ElementId::None;
+        dropStillLayer();
+        m_picture->update();
     });
 
     // The series shown is the view's own choice.
@@ -277,6 +284,17 @@ void GraphicsFrame::projectChanged(const ProjectChange& change)
     using Kind = ProjectChange::Kind;
     if (change.has(Kind::ProjectReplaced))
         m_subSelection->clear();
+    // The kept picture of a drag stays only through the drag's own steps: changes of the
+    // dragged element's fields.
+    const ElementId dragged = draggedElement();
+    const bool dragStep =
+        dragged != ElementId::None &&
+        std::all_of(change.parts.begin(), change.parts.end(), [dragged](const auto& part) {
+            return part.kind == Kind::ElementFields && part.ids.size() == 1 &&
+                   part.ids.front() == dragged;
+        });
+    if (!dragStep)
+        dropStillLayer();
     // Scores, the benefit curve and the cost columns do not show on the map.
     const bool shown = std::any_of(change.parts.begin(), change.parts.end(), [](const auto& part) {
         return part.kind != Kind::Scores && part.kind != Kind::Benefits &&
@@ -368,10 +386,59 @@ void GraphicsFrame::paintMap(QPainter& painter)
     ++m_paintCount;
     // Painted from the layout drawGraph made after the last change, which hit tests and
     // handles share.
+    const PathwayGraphics& graphics = project().graphics();
+    const ElementsList& list = project().elements();
+    const int highlight = selectedElementIndex();
     QPainterSurface surface(painter);
-    project().graphics().drawPathwayOnCanvas(surface, project().elements(), project().scenarios(),
-                                             m_layout, selectedElementIndex());
-    monitoring::drawMapDecisions(surface, m_decisions, project().graphics().fontSize());
+    const int dragged = list.findIndex(draggedElement());
+    if (dragged < 0) {
+        dropStillLayer();
+        graphics.drawPathwayOnCanvas(surface, list, project().scenarios(), m_layout, highlight);
+    } else {
+        // A drag: what does not move comes from the picture taken at its first frame, so a
+        // frame costs the moving elements alone.
+        if (m_stillLayer.isNull() || !stillLayerFits()) {
+            m_moving = PathwayGraphics::movedByDrag(list, dragged);
+            const qreal ratio = m_picture->devicePixelRatioF();
+            m_stillLayer = QImage(m_picture->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_stillLayer.setDevicePixelRatio(ratio);
+            m_stillLayer.fill(Qt::white);
+            QPainter still(&m_stillLayer);
+            QPainterSurface stillSurface(still);
+            graphics.drawMapLayer(stillSurface, list, project().scenarios(), m_layout, highlight,
+                                  {&m_moving, false});
+            m_stillLayout = m_layout;
+        } else {
+            ++m_layeredPaints;
+        }
+        painter.drawImage(QPoint(0, 0), m_stillLayer);
+        graphics.drawMapLayer(surface, list, project().scenarios(), m_layout, highlight,
+                              {&m_moving, true});
+    }
+    monitoring::drawMapDecisions(surface, m_decisions, graphics.fontSize());
+}
+
+bool GraphicsFrame::stillLayerFits() const
+{
+    const ElementsList& list = project().elements();
+    if (static_cast<int>(m_moving.size()) != list.count() ||
+        m_stillLayout.count() != list.count() ||
+        m_stillLayout.xAxisHeight() != m_layout.xAxisHeight() ||
+        m_stillLayout.series() != m_layout.series() ||
+        m_stillLayer.size() != m_picture->size() * m_picture->devicePixelRatioF())
+        return false;
+    for (int i = 0; i < list.count(); ++i)
+        if (!m_moving[static_cast<std::size_t>(i)] &&
+            !(m_stillLayout.extent(i) == m_layout.extent(i)))
+            return false;
+    return true;
+}
+
+void GraphicsFrame::dropStillLayer()
+{
+    m_stillLayer = QImage();
+    m_stillLayout = MapLayout();
+    m_moving.clear();
 }
 
 void GraphicsFrame::commitEdits()

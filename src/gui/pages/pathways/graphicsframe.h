@@ -8,6 +8,7 @@
 #include "monitoring/decisionpoints.h"
 #include "picturewriter.h"
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -168,6 +169,30 @@ private:
     mapinteraction::TippingDrag m_tippingDrag;
     int m_gesture = 0;
     int m_paintCount = 0;
+
+    /// While a handle is dragged: a picture of the map without the elements the drag moves,
+    /// taken at the first frame, the layout it was drawn from and which elements move. Each
+    /// frame paints the picture and the moving elements over it; anything else that changes,
+    /// and the end of the drag, drops it, so the map is then drawn whole.
+    QImage m_stillLayer;
+    MapLayout m_stillLayout;
+    std::vector<char> m_moving;
+    /// Frames of the current drag painted over the kept picture.
+    int m_layeredPaints = 0;
+
+    ElementId draggedElement() const
+    {
+        return m_draggedRow != ElementId::None ? m_draggedRow : m_draggedTippingPoint;
+    }
+    /// Whether the kept picture still shows what does not move: same elements, same layout of
+    /// every element that does not move.
+    bool stillLayerFits() const;
+    void dropStillLayer();
+
+public:
+    /// Frames of the current or last drag painted over the kept picture of what does not
+    /// move, for tests and benchmarks.
+    int layeredPaints() const { return m_layeredPaints; }
 };
 
 } // namespace vantrel

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vantrel {
+
+/// Sums of a value over the parts of elements held as positions 0..n-1: `leaf(i)` is the value
+/// of an element that has no parts (an action), `parts(i)` the positions of an element's two
+/// parts (-1 for none), and `loop(i)` the value of a part met again on the way down, which
+/// closes a circle of links. A sum is its parts' values added as Element's own walk adds them,
+/// each shared part found once, without recursion.
+namespace partsfold {
+
+using Parts = std::array<int, 2>;
+
+/// A part that is not there counts 0, as Element's walk has it.
+inline double combine(const std::array<double, 2>& v)
+{
+    return v[0] + v[1];
+}
+
+/// The sum for one element, walked from it: where links run in a circle, the circle is cut
+/// where this walk meets it again.
+template <class PartsOf, class Leaf, class Loop>
+double foldFrom(int root, const PartsOf& parts, const Leaf& leaf, const Loop& loop)
+{
+    if (const std::optional<double> v = leaf(root))
+        return *v;
+    struct Frame {
+        int index;
+        Parts parts;
+        int next = 0;
+        std::array<double, 2> values{0.0, 0.0};
+    };
+    std::unordered_map<int, double> memo;
+    std::unordered_set<int> onPath{root};
+    std::vector<Frame> stack{{root, parts(root)}};
+    while (true) {
+        Frame& f = stack.back();
+        if (f.next < 2) {
+            const int i = f.next++;
+            const int p = f.parts[static_cast<std::size_t>(i)];
+            if (p < 0)
+                continue;
+            if (const std::optional<double> v = leaf(p))
+                f.values[static_cast<std::size_t>(i)] = *v;
+            else if (const auto it = memo.find(p); it != memo.end())
+                f.values[static_cast<std::size_t>(i)] = it->second;
+            else if (onPath.count(p))
+                f.values[static_cast<std::size_t>(i)] = loop(p);
+            else {
+                onPath.insert(p);
+                stack.push_back({p, parts(p)});
+            }
+            continue;
+        }
+        const double value = combine(f.values);
+        const int done = f.index;
+        stack.pop_back();
+        if (stack.empty())
+            return value;
+        onPath.erase(done);
+        memo.emplace(done, value);
+        Frame& up = stack.back();
+        up.values[static_cast<std::size_t>(up.next - 1)] = value;
+    }
+}
+
+/// The sums of all n elements in one pass that finds each shared part once. An element whose
+/// parts lead into a circle of links has a sum that depends on where a walk begins, so those
+/// elements alone are walked again from themselves (foldFrom), as each answers alone;
+/// `circle`, when given, tells whether there were any.
+template <class PartsOf, class Leaf, class Loop>
+std::vector<double> foldAll(int n, const PartsOf& parts, const Leaf& leaf, const Loop& loop,
+                            bool* circle = nullptr)
+{
+    const auto at = [](auto& v, int i) -> auto&
+    {
+        return v[static_cast<std::size_t>(i)];
+    };
+    std::vector<double> value(static_cast<std::size_t>(n), 0.0);
+    enum State : char { Unseen, OnPath, Done };
+    std::vector<State> state(static_cast<std::size_t>(n), Unseen);
+    /// Reaches a circle: the sum found here is not the element's own.
+    std::vector<char> tainted(static_cast<std::size_t>(n), 0);
+    struct Frame {
+        int index;
+        Parts parts;
+        int next = 0;
+        std::array<double, 2> values{0.0, 0.0};
+        bool tainted = false;
+    };
+    bool circular = false;
+    std::vector<Frame> stack;
+    for (int root = 0; root < n; ++root) {
+        if (at(state, root) == Done)
+            continue;
+        if (const std::optional<double> v = leaf(root)) {
+            at(value, root) = *v;
+            at(state, root) = Done;
+            continue;
+        }
+        stack.push_back({root, parts(root)});
+        at(state, root) = OnPath;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < 2) {
+                const int i = f.next++;
+                const int p = f.parts[static_cast<std::size_t>(i)];
+                if (p < 0)
+                    continue;
+                if (const std::optional<double> v = leaf(p)) {
+                    f.values[static_cast<std::size_t>(i)] = *v;
+                } else if (at(state, p) == Done) {
+                    f.values[static_cast<std::size_t>(i)] = at(value, p);
+                    f.tainted = f.tainted || at(tainted, p);
+                } else if (at(state, p) == OnPath) {
+                    f.values[static_cast<std::size_t>(i)] = loop(p);
+                    f.tainted = true;
+                    circular = true;
+                } else {
+                    at(state, p) = OnPath;
+                    stack.push_back({p, parts(p)});
+                }
+                continue;
+            }
+            const double sum = combine(f.values);
+            const int done = f.index;
+            const bool doneTainted = f.tainted;
+            stack.pop_back();
+            at(value, done) = sum;
+            at(state, done) = Done;
+            at(tainted, done) = doneTainted;
+            if (!stack.empty()) {
+                Frame& up = stack.back();
+                up.values[static_cast<std::size_t>(up.next - 1)] = sum;
+                up.tainted = up.tainted || doneTainted;
+            }
+        }
+    }
+    if (circle)
+        *circle = circular;
+    for (int i = 0; circular && i < n; ++i)
+        if (at(tainted, i))
+            at(value, i) = foldFrom(i, parts, leaf, loop);
+    return value;
+}
+
+} // namespace partsfold
+} // namespace vantrel
