@@ -158,8 +158,12 @@ void writePdf(QSize size, const QString& title, const QtPainting& paint, const B
     // text; the caller says so.
     const double scale = pdfPageScale(size);
     // A PDF page measures whole points; rounding up keeps the whole picture on it.
-    const QSize points(static_cast<int>(std::ceil(size.width() * scale * 72.0 / MapDpi)),
-                       static_cast<int>(std::ceil(size.height() * scale * 72.0 / MapDpi)));
+    // Rounding up a scaled side could pass the limit by a point; it is held to it.
+    const auto side = [scale](int pixels) {
+        return static_cast<int>(
+            std::min(std::ceil(pixels * scale * 72.0 / MapDpi), MaxPdfPageInches * 72.0));
+    };
+    const QSize points(side(size.width()), side(size.height()));
     const QPageSize page(points, QString(), QPageSize::ExactMatch);
     if (!writer.setPageLayout(
             QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)))

@@ -506,6 +506,12 @@ TEST(ProjectSnapshotBytes, WriteEachElementsOwnDerivedValuesInACircle)
                       "<color>$00FF0000</color></element>"
                       "<element id=\"7\"><combinationsecond>99</combinationsecond>"
                       "<color>$00123456</color></element>"
+                      // An ID may be any number, a negative one too.
+                      "<element id=\"-2\"><recurrentcosts>7</recurrentcosts>"
+                      "<color>$00654321</color></element>"
+                      "<element id=\"8\"><combinationsecond>-2</combinationsecond>"
+                      "<predecessorid>2</predecessorid>"
+                      "<combinationtype>ctCombine</combinationtype></element>"
                       "<CurrentElement>1</CurrentElement></pathways>");
     const std::string bytes = p->toFileBytes();
     std::size_t at = 0;

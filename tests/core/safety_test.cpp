@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <ios>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -515,6 +516,14 @@ TEST_F(SafeSave, StreamedWriteKeepsTheOldFileWhenTheMakingFails)
             throw std::runtime_error("The drawing ran out of room.");
         };
         EXPECT_THROW(writeFileAtomically(target.string(), failing), std::exception) << inPlace;
+        // What the making throws reaches the caller as it was thrown.
+        const auto ioFailure = [](const ByteSink& sink) {
+            sink("begun");
+            throw std::ios_base::failure("The sheet could not be read.");
+        };
+        if (!inPlace) {
+            EXPECT_THROW(writeFileAtomically(target.string(), ioFailure), std::ios_base::failure);
+        }
         EXPECT_EQ(test::readFile(target), oldBytes) << inPlace;
         EXPECT_EQ(strayFiles(), inPlace ? std::vector<std::string>{"second.pathway"}
                                         : std::vector<std::string>{});

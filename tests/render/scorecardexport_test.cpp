@@ -206,6 +206,13 @@ TEST(MapPdf, LargerThanAPdfPageIsScaledToFitWithANote)
     EXPECT_EQ(pdf.mediaWidth, 200 * 72);
     EXPECT_LE(pdf.mediaHeight, 200 * 72);
     EXPECT_NE(pdf.text.find("Beach nourishment"), std::string::npos);
+    // Widths whose scaled page would round up past the limit are held to it.
+    for (const int width : {19210, 19231, 19252, 32767}) {
+        project->graphics().setDrawingAreaWidth(width);
+        const auto page =
+            test::parsePdf(mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None));
+        EXPECT_LE(page.mediaWidth, 200 * 72) << width;
+    }
 }
 
 } // namespace

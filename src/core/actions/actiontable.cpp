@@ -85,8 +85,8 @@ std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle)
         list.count(),
         [&list](int i) {
             const Element& e = list.elements(i);
-            const int second =
-                e.combinationSecondId() < 0 ? -1 : list.findIndex(e.combinationSecondId());
+            // Links resolved as the element resolves them.
+            const int second = list.findIndex(e.combinationSecondId());
             if (e.combinationType() == CombinationType::Sequence)
                 return partsfold::Parts{second, -1};
             const int pred = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());

@@ -6,8 +6,6 @@
 #include "model/partsfold.h"
 #include "xml/xmlwriter.h"
 
-#include <unordered_map>
-
 namespace vantrel {
 
 namespace {
@@ -51,6 +49,8 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
         r.predecessorId = e.predecessorId();
         r.combinationSecondId = e.combinationSecondId();
         r.combinationType = e.combinationType();
+        r.predecessorRow = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());
+        r.secondRow = list.findIndex(e.combinationSecondId());
         r.tweakX = e.tweakX();
         r.tweakY = e.tweakY();
         r.initialCosts = e.initialCosts();
@@ -74,27 +74,7 @@ ElementsSnapshot::ElementsSnapshot(const ElementsList& list)
 
 namespace {
 
-/// Positions of the elements by ID: links reach the first element with an ID, as the list's own
-/// lookup does.
-class Positions {
-public:
-    explicit Positions(const std::vector<ElementsSnapshot::Row>& rows)
-    {
-        m_first.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            m_first.emplace(rows[i].id, static_cast<int>(i));
-    }
-    int operator()(std::int32_t id) const
-    {
-        const auto it = id < 0 ? m_first.end() : m_first.find(id);
-        return it == m_first.end() ? -1 : it->second;
-    }
-
-private:
-    std::unordered_map<std::int32_t, int> m_first;
-};
-
-std::vector<Color> colorsOf(const ElementsSnapshot& elements, const Positions& positionOf)
+std::vector<Color> colorsOf(const ElementsSnapshot& elements)
 {
     const auto& rows = elements.rows;
     std::vector<Color> colors(rows.size());
@@ -109,7 +89,7 @@ std::vector<Color> colorsOf(const ElementsSnapshot& elements, const Positions& p
                 color = e.storedColor;
                 break;
             }
-            const int second = positionOf(e.combinationSecondId);
+            const int second = e.secondRow;
             if (second < 0) {
                 color = e.storedColor;
                 break;
@@ -125,7 +105,7 @@ std::vector<Color> colorsOf(const ElementsSnapshot& elements, const Positions& p
     return colors;
 }
 
-std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements, const Positions& positionOf)
+std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements)
 {
     const auto& rows = elements.rows;
     const int n = static_cast<int>(rows.size());
@@ -136,10 +116,9 @@ std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements, const Pos
         n,
         [&](int i) {
             const ElementsSnapshot::Row& e = row(i);
-            const int second = positionOf(e.combinationSecondId);
             if (e.combinationType == CombinationType::Sequence)
-                return partsfold::Parts{second, -1};
-            return partsfold::Parts{positionOf(e.predecessorId), second};
+                return partsfold::Parts{e.secondRow, -1};
+            return partsfold::Parts{e.predecessorRow, e.secondRow};
         },
         [&](int i) -> std::optional<double> {
             // An action (no second) has its own costs.
@@ -154,20 +133,19 @@ std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements, const Pos
 
 std::vector<double> derivedRecurrentCosts(const ElementsSnapshot& elements)
 {
-    return recurrentCostsOf(elements, Positions(elements.rows));
+    return recurrentCostsOf(elements);
 }
 
 std::vector<Color> derivedColors(const ElementsSnapshot& elements)
 {
-    return colorsOf(elements, Positions(elements.rows));
+    return colorsOf(elements);
 }
 
 void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements)
 {
     // What a pathway element shows is derived here, on the writer's thread.
-    const Positions positions(elements.rows);
-    const std::vector<double> recurrent = recurrentCostsOf(elements, positions);
-    const std::vector<Color> colors = colorsOf(elements, positions);
+    const std::vector<double> recurrent = recurrentCostsOf(elements);
+    const std::vector<Color> colors = colorsOf(elements);
     const bool timeBased = elements.pathwayType == PathwayType::TimeBased;
     const auto columns = elements.columnCaptions.size();
     xml.startElement(ElementsList::PathwaysSectionName);

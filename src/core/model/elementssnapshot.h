@@ -43,6 +43,10 @@ struct ElementsSnapshot {
         std::int32_t score3 = 0;
         bool dimmed = false;
         std::int32_t leadTime = 0;
+        /// Rows of the element it follows and of its second, found as the element finds them;
+        /// -1 for none.
+        int predecessorRow = -1;
+        int secondRow = -1;
         /// Where the caption lies in `captions`.
         std::size_t captionStart = 0;
         std::size_t captionLength = 0;

@@ -249,18 +249,23 @@ void writeFileAtomically(const std::string& path, const ByteProducer& produce)
     bool ok = true;
     // The bytes go to the file as they are made, so a large export never has to be held whole.
     std::size_t written = 0;
+    bool sinkFailed = false;
     try {
         produce([&](std::string_view chunk) {
-            if (!writeAllAt(fd.get(), chunk, error, written))
+            if (!writeAllAt(fd.get(), chunk, error, written)) {
+                sinkFailed = true;
                 throw std::system_error(error, std::generic_category());
+            }
             written += chunk.size();
         });
-    } catch (const std::system_error&) {
-        ok = false;
     } catch (...) {
-        fd.close();
-        ::unlink(tempPath.c_str());
-        throw;
+        if (!sinkFailed) {
+            // The making failed: no file, the old one as it was, the cause to the caller.
+            fd.close();
+            ::unlink(tempPath.c_str());
+            throw;
+        }
+        ok = false;
     }
     // Owner first: changing it may clear set-id bits the mode then restores. Only a privileged
     // process may hand the file to someone else; otherwise it stays with whoever saves it.

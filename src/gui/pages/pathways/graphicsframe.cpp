@@ -290,8 +290,16 @@ void GraphicsFrame::projectChanged(const ProjectChange& change)
     const bool dragStep =
         dragged != ElementId::None &&
         std::all_of(change.parts.begin(), change.parts.end(), [dragged](const auto& part) {
+            // Only the place a drag moves: a row with its caption's shift, a tipping value or
+            // year.
+            const bool placeOnly =
+                std::all_of(part.fields.begin(), part.fields.end(), [](const FieldRef& f) {
+                    return f.field == ElementField::YCoord || f.field == ElementField::TweakY ||
+                           f.field == ElementField::TippingPointValue ||
+                           f.field == ElementField::TippingTimeValue;
+                });
             return part.kind == Kind::ElementFields && part.ids.size() == 1 &&
-                   part.ids.front() == dragged;
+                   part.ids.front() == dragged && placeOnly;
         });
     if (!dragStep)
         dropStillLayer();
@@ -408,6 +416,7 @@ void GraphicsFrame::paintMap(QPainter& painter)
             graphics.drawMapLayer(stillSurface, list, project().scenarios(), m_layout, highlight,
                                   {&m_moving, false});
             m_stillLayout = m_layout;
+            m_stillHighlight = highlight;
         } else {
             ++m_layeredPaints;
         }
@@ -424,7 +433,7 @@ bool GraphicsFrame::stillLayerFits() const
     if (static_cast<int>(m_moving.size()) != list.count() ||
         m_stillLayout.count() != list.count() ||
         m_stillLayout.xAxisHeight() != m_layout.xAxisHeight() ||
-        m_stillLayout.series() != m_layout.series() ||
+        m_stillLayout.series() != m_layout.series() || m_stillHighlight != selectedElementIndex() ||
         m_stillLayer.size() != m_picture->size() * m_picture->devicePixelRatioF())
         return false;
     for (int i = 0; i < list.count(); ++i)

@@ -176,6 +176,7 @@ private:
     /// and the end of the drag, drops it, so the map is then drawn whole.
     QImage m_stillLayer;
     MapLayout m_stillLayout;
+    int m_stillHighlight = -1;
     std::vector<char> m_moving;
     /// Frames of the current drag painted over the kept picture.
     int m_layeredPaints = 0;
