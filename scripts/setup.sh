@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libpugixml-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libemf-dev
+  libemf-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core locales-all
   # Installing and packaging: the desktop entry, file type and manual page checks, and the

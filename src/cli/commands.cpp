@@ -316,13 +316,17 @@ const std::vector<Command>& commands()
          "Saves an empty project of that type as the program starts it; --begin-year replaces\n"
          "      the current year of a condition-based project and must lie before its end year.",
          runNew},
-        {"render", "FILE --out PATH [--series K] [--highlight ID] [--scale N] [--monitoring]",
+        {"render",
+         "FILE --out PATH [--series K] [--highlight ID] [--scale N] [--monitoring]\n"
+         "      [--tile]",
          "Draws the pathway map of FILE as a picture, PNG, EMF, SVG or PDF, or as an interactive\n"
          "      web page (.html), by the extension of PATH; --series picks the tipping-time\n"
          "      column of a time-based project (0-based), --highlight the element whose pathway\n"
          "      is highlighted, --scale draws a PNG N times the size of the drawing area (1 to\n"
          "      8), for print, --monitoring draws the decision points of the elements with a\n"
-         "      lead time. SVG, EMF and PDF keep lines and text as such. Needs no display.",
+         "      lead time, --tile puts a PDF map larger than 200 inches on pages of at most 200\n"
+         "      inches at its size, where it is otherwise drawn smaller on one. SVG, EMF and PDF\n"
+         "      keep lines and text as such. Needs no display.",
          runRender},
         {"export",
          "table|elements|scenarios|scorecard|scenario-chart FILE --out PATH [--entered]\n"

@@ -39,6 +39,7 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const bool hasHighlight = takeOption(args, "--highlight", highlightText);
     const bool hasScale = takeOption(args, "--scale", scaleText);
     const bool decisions = takeFlag(args, "--monitoring");
+    const bool tiles = takeFlag(args, "--tile");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
     const bool webPage = isWebPagePath(outPath);
@@ -46,6 +47,10 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     if (!format)
         throw UsageError("Cannot tell the image format of \"" + outPath +
                          "\": the name must end in .png, .emf, .svg, .pdf or .html.");
+    if (tiles && (webPage || *format != PictureFormat::Pdf))
+        throw UsageError("--tile applies to PDF maps only: it puts a map larger than a PDF "
+                         "page may be on several pages.");
+    const PdfPages pdfPages = tiles ? PdfPages::Tiled : PdfPages::ScaledToOnePage;
     const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
     const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
     int scale = 1;
@@ -82,9 +87,9 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     if (webPage)
         saveMapHtml(*project, outPath, projectName(args[0]), series, highlight, decisions);
     else
-        saveMap(*project, outPath, *format, series, highlight, scale, decisions);
+        saveMap(*project, outPath, *format, series, highlight, scale, decisions, pdfPages);
     if (*format == PictureFormat::Pdf && !webPage)
-        if (const auto note = mapPdfNote(*project))
+        if (const auto note = mapPdfNote(*project, pdfPages))
             std::cerr << *note << "\n";
     return 0;
 }

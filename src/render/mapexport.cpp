@@ -101,23 +101,28 @@ QImage renderMapImage(const Project& project, int series, ElementId highlight, i
 }
 
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
-                     int scale, bool decisions)
+                     int scale, bool decisions, PdfPages pdfPages)
 {
     return producedBytes([&](const ByteSink& sink) {
-        writeMap(project, format, series, highlight, sink, scale, decisions);
+        writeMap(project, format, series, highlight, sink, scale, decisions, pdfPages);
     });
 }
 
 void writeMap(const Project& project, PictureFormat format, int series, ElementId highlight,
-              const ByteSink& sink, int scale, bool decisions)
+              const ByteSink& sink, int scale, bool decisions, PdfPages pdfPages)
 {
     const bool raster = format == PictureFormat::Png;
-    writePicture(format, drawingArea(project.graphics(), raster, scale),
-                 mapPainting(project, series, highlight, decisions), MapTitle, sink, scale,
+    const QSize size = drawingArea(project.graphics(), raster, scale);
+    const Painting painting = mapPainting(project, series, highlight, decisions);
+    if (format == PictureFormat::Pdf && scale == 1) {
+        writeSurfacePdf(size, painting, MapTitle, sink, pdfPages);
+        return;
+    }
+    writePicture(format, size, painting, MapTitle, sink, scale,
                  format == PictureFormat::Svg ? mapDescription(project) : std::string());
 }
 
-std::optional<std::string> mapPdfNote(const Project& project)
+std::optional<std::string> mapPdfNote(const Project& project, PdfPages pdfPages)
 {
     const PathwayGraphics& g = project.graphics();
     const QSize size(g.drawingAreaWidth(), g.drawingAreaHeight());
@@ -127,18 +132,22 @@ std::optional<std::string> mapPdfNote(const Project& project)
     const auto inches = [](int pixels) {
         return std::to_string((pixels + MapDpi / 2) / MapDpi);
     };
-    return "The map measures " + inches(size.width()) + " x " + inches(size.height()) +
-           " inches, more than the " + std::to_string(int(MaxPdfPageInches)) +
-           " inches a side of a PDF page that every reader opens: the PDF shows it at " +
-           std::to_string(int(scale * 100)) + " % of its size.";
+    const std::string measures = "The map measures " + inches(size.width()) + " x " +
+                                 inches(size.height()) + " inches, more than the " +
+                                 std::to_string(int(MaxPdfPageInches)) +
+                                 " inches a side of a PDF page that every reader opens: ";
+    if (pdfPages == PdfPages::Tiled)
+        return measures + "the PDF shows it at its size on " +
+               std::to_string(pdfTiles(size).size()) + " pages, row by row.";
+    return measures + "the PDF shows it at " + std::to_string(int(scale * 100)) + " % of its size.";
 }
 
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             ElementId highlight, int scale, bool decisions)
+             ElementId highlight, int scale, bool decisions, PdfPages pdfPages)
 {
     // Streamed: the SVG or PDF of a large map goes to the file as it is drawn.
     saveStream(path, [&](const ByteSink& sink) {
-        writeMap(project, format, series, highlight, sink, scale, decisions);
+        writeMap(project, format, series, highlight, sink, scale, decisions, pdfPages);
     });
 }
 

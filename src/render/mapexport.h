@@ -41,20 +41,26 @@ QImage renderMapImage(const Project& project, int series, ElementId highlight, i
 /// The map as a file: PNG (`scale` as for renderMapImage), EMF (the frame is the drawing area, no
 /// background), SVG or PDF (a page the size of the drawing area, texts kept as text). Vector
 /// formats take a scale of 1 only.
+/// A PDF of a map larger than a page may be is drawn smaller on one page, or at its size on
+/// several when `pdfPages` asks for tiles (see PdfPages).
 std::string mapBytes(const Project& project, PictureFormat format, int series, ElementId highlight,
-                     int scale = 1, bool decisions = false);
+                     int scale = 1, bool decisions = false,
+                     PdfPages pdfPages = PdfPages::ScaledToOnePage);
 /// As mapBytes, handed to `sink` as it is drawn.
 void writeMap(const Project& project, PictureFormat format, int series, ElementId highlight,
-              const ByteSink& sink, int scale = 1, bool decisions = false);
+              const ByteSink& sink, int scale = 1, bool decisions = false,
+              PdfPages pdfPages = PdfPages::ScaledToOnePage);
 
 /// For a map larger than a PDF page may be (MaxPdfPageInches), the note that tells the user
-/// its PDF shows it smaller; none for a map that fits.
-std::optional<std::string> mapPdfNote(const Project& project);
+/// its PDF shows it smaller, or on how many pages; none for a map that fits.
+std::optional<std::string> mapPdfNote(const Project& project,
+                                      PdfPages pdfPages = PdfPages::ScaledToOnePage);
 
 /// Writes those bytes to `path`, streamed to a temporary file first, so a failed export never
 /// harms an existing file and a large one is never held whole. Failures throw
 /// FileError("Cannot create file "<path>". <reason>").
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
-             ElementId highlight, int scale = 1, bool decisions = false);
+             ElementId highlight, int scale = 1, bool decisions = false,
+             PdfPages pdfPages = PdfPages::ScaledToOnePage);
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "emfsurface.h"
 #include "mapfont.h"
+#include "pdfsurface.h"
 #include "project/atomicfile.h"
 #include "project/filenames.h"
 #include "qpaintersurface.h"
@@ -180,6 +181,52 @@ void writePdf(QSize size, const QString& title, const QtPainting& paint, const B
     device.finish();
 }
 
+std::vector<QRect> pdfTiles(QSize size)
+{
+    // Equal tiles, as few as keep each within the largest page.
+    const int most = static_cast<int>(MaxPdfPageInches * MapDpi);
+    const int columns = std::max(1, (size.width() + most - 1) / most);
+    const int rows = std::max(1, (size.height() + most - 1) / most);
+    const int width = (size.width() + columns - 1) / columns;
+    const int height = (size.height() + rows - 1) / rows;
+    std::vector<QRect> tiles;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QRect tile(column * width, row * height, width, height);
+            tiles.push_back(tile.intersected(QRect(QPoint(0, 0), size)));
+        }
+    return tiles;
+}
+
+void writeSurfacePdf(QSize size, const Painting& paint, const QString& title, const ByteSink& sink,
+                     PdfPages pages)
+{
+    PdfSurface surface(title, sink);
+    // A page measures whole points; rounding up keeps the whole picture on it, and a scaled
+    // side, which rounding could take a point beyond the largest page, is held to it.
+    const auto points = [](int pixels, double scale) {
+        return static_cast<int>(
+            std::min(std::ceil(pixels * scale * 72.0 / MapDpi), MaxPdfPageInches * 72.0));
+    };
+    if (pages == PdfPages::Tiled) {
+        for (const QRect& tile : pdfTiles(size)) {
+            surface.beginPage(QSize(points(tile.width(), 1.0), points(tile.height(), 1.0)),
+                              72.0 / MapDpi, tile.topLeft());
+            paint(surface);
+            surface.endPage();
+        }
+    } else {
+        // A picture beyond the largest page a reader opens is drawn smaller, still in lines and
+        // text; the caller says so.
+        const double scale = pdfPageScale(size);
+        surface.beginPage(QSize(points(size.width(), scale), points(size.height(), scale)),
+                          scale * 72.0 / MapDpi);
+        paint(surface);
+        surface.endPage();
+    }
+    surface.finish();
+}
+
 PaperSize paperOfLocale(const QLocale& locale)
 {
     // Letter where the United States' customary units are the rule, A4 everywhere else.
@@ -278,7 +325,7 @@ void writePicture(PictureFormat format, QSize size, const Painting& paint, const
         return;
     }
     case PictureFormat::Pdf:
-        writePdf(size, title, onPainter(paint), sink);
+        writeSurfacePdf(size, paint, title, sink);
         return;
     }
 }

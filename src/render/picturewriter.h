@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -78,6 +80,22 @@ double pdfPageScale(QSize size);
 std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint);
 /// As pdfDocument, handed to `sink` as Qt writes it.
 void writePdf(QSize size, const QString& title, const QtPainting& paint, const ByteSink& sink);
+
+/// How a picture larger than a PDF page may be goes into a PDF document.
+enum class PdfPages {
+    /// Drawn smaller on one page held to MaxPdfPageInches (pdfPageScale).
+    ScaledToOnePage,
+    /// At its own size, cut into equal tiles of at most MaxPdfPageInches a side, one a page,
+    /// row by row from the top left.
+    Tiled,
+};
+/// The tiles of a picture of `size` pixels, in pixels: the whole picture when it fits a page.
+std::vector<QRect> pdfTiles(QSize size);
+/// A PDF document of a picture drawn on a surface, streamed to `sink` page by page as it is
+/// drawn (PdfSurface): a page the size of the picture or of each tile at 96 DPI in points
+/// (rounded up to whole points), without margins, with `title` as its title.
+void writeSurfacePdf(QSize size, const Painting& paint, const QString& title, const ByteSink& sink,
+                     PdfPages pages = PdfPages::ScaledToOnePage);
 
 /// Paper for documents of several pages.
 enum class PaperSize { A4, Letter };

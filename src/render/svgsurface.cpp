@@ -90,7 +90,7 @@ std::string escapeXml(const std::string& utf8)
 
 SvgSurface::SvgSurface(QSize size, const std::string& title, const std::string& description,
                        const ByteSink* sink)
-    : m_sink(sink), m_font(mapFont(8)), m_metrics(m_font)
+    : m_sink(sink)
 {
     m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
             "version=\"1.1\"";
@@ -103,53 +103,15 @@ SvgSurface::SvgSurface(QSize size, const std::string& title, const std::string& 
     m_out += "\" font-family=\"" + escapeXml(mapFontFamily().toStdString()) +
              "\" xml:space=\"preserve\">\n<title>" + escapeXml(title) + "</title>\n<desc>" +
              escapeXml(description) + "</desc>\n";
-    m_fontSize = 8;
-}
-
-void SvgSurface::setPenColor(Color color)
-{
-    m_penColor = color;
-}
-
-void SvgSurface::setPenWidth(int width)
-{
-    m_penWidth = width;
-}
-
-void SvgSurface::setBrushColor(Color color)
-{
-    m_brushColor = color;
-}
-
-void SvgSurface::setFontSize(int points)
-{
-    if (points == m_fontSize)
-        return;
-    m_fontSize = points;
-    m_font = mapFont(points);
-    m_metrics = QFontMetrics(m_font);
-}
-
-void SvgSurface::setFontColor(Color color)
-{
-    m_fontColor = color;
-}
-
-void SvgSurface::moveTo(int x, int y)
-{
-    m_x = x;
-    m_y = y;
 }
 
 void SvgSurface::lineTo(int x, int y)
 {
-    const int fromX = m_x;
-    const int fromY = m_y;
-    m_x = x;
-    m_y = y;
-    // A hairline of no length leaves no trace; a thick one is a dot, as on screen.
-    if (fromX == x && fromY == y && m_penWidth <= 1)
+    const auto from = lineFrom(x, y);
+    if (!from)
         return;
+    const int fromX = from->x();
+    const int fromY = from->y();
     openGroup();
     const int width = std::max(1, m_penWidth);
     m_out += "<line";
@@ -211,11 +173,6 @@ void SvgSurface::textOut(int x, int y, const std::string& utf8)
     appendAttribute(m_out, "font-size", mapFontPixelSize(m_fontSize));
     m_out += " fill=\"" + colorText(m_fontColor) + "\">" + escapeXml(utf8) + "</text>\n";
     spill();
-}
-
-TextExtent SvgSurface::textExtent(const std::string& utf8)
-{
-    return mapTextExtent(m_metrics, utf8);
 }
 
 void SvgSurface::beginGroup(DrawingPart part, int index, const std::string& label)

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "map/surface.h"
 #include "project/bytesink.h"
+#include "vectorsurface.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QSize>
 #include <string>
 #include <vector>
@@ -24,24 +22,17 @@ std::string escapeXml(const std::string& utf8);
 /// row, "l" the current situation's start line in colour) and whose `data-e` or `data-s`
 /// attribute the list position or scenario, so that a page can point at them; the first group
 /// of an element's underlay carries its caption as label.
-class SvgSurface final : public Surface {
+class SvgSurface final : public VectorSurface {
 public:
     /// With a sink, the document goes to it in blocks as it is drawn, so that a large one is
     /// never held whole; `finish` then returns nothing.
     SvgSurface(QSize size, const std::string& title, const std::string& description,
                const ByteSink* sink = nullptr);
 
-    void setPenColor(Color color) override;
-    void setPenWidth(int width) override;
-    void setBrushColor(Color color) override;
-    void setFontSize(int points) override;
-    void setFontColor(Color color) override;
-    void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
     void fillRect(int left, int top, int right, int bottom) override;
     void ellipse(int left, int top, int right, int bottom) override;
     void textOut(int x, int y, const std::string& utf8) override;
-    TextExtent textExtent(const std::string& utf8) override;
     void beginGroup(DrawingPart part, int index, const std::string& label) override;
     void endGroup() override;
 
@@ -56,15 +47,6 @@ private:
 
     std::string m_out;
     const ByteSink* m_sink = nullptr;
-    Color m_penColor = 0;
-    int m_penWidth = 1;
-    Color m_brushColor = 0xFFFFFF;
-    Color m_fontColor = 0;
-    int m_fontSize = 0;
-    QFont m_font;
-    QFontMetrics m_metrics;
-    int m_x = 0;
-    int m_y = 0;
     /// The group begun and not yet written, and whether one is open in the output.
     std::string m_pendingGroup;
     bool m_groupOpen = false;

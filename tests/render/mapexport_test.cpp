@@ -304,7 +304,129 @@ TEST_P(SameDrawing, PdfHoldsVectorPathsAndTheTextsAsText)
     }
 }
 
+// A PDF reader finds each text of the page where the map puts it: its first word begins at the
+// text's left, within its line, and its last word ends where the map font's advances end it.
+TEST_P(SameDrawing, PdfTextsStandWhereTheMapPutsThem)
+{
+    const MapCase& c = GetParam();
+    auto project = c.make();
+    const ElementId highlight = highlightOf(c.highlightId);
+    const auto recording = test::recordMap(*project, c.series, highlight);
+    const auto words = test::pdfWords(mapBytes(*project, PictureFormat::Pdf, c.series, highlight));
+    const PathwayGraphics& g = project->graphics();
+    const QRect page(0, 0, g.drawingAreaWidth(), g.drawingAreaHeight());
+    constexpr double Point = 72.0 / MapDpi;
+    for (const auto& t : recording.texts()) {
+        const QStringList parts =
+            QString::fromStdString(t.text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!page.contains(t.x1, t.y1) || parts.isEmpty())
+            continue;
+        const TextExtent extent = mapTextExtent(QFontMetrics(mapFont(t.fontSize)), t.text);
+        bool found = false;
+        for (std::size_t i = 0; i + parts.size() <= words.size() && !found; ++i) {
+            const test::PdfWord& first = words[i];
+            if (std::abs(first.xMin - t.x1 * Point) > 1.0 || first.yMin < t.y1 * Point - 1.0 ||
+                first.yMax > (t.y1 + extent.height) * Point + 1.0)
+                continue;
+            bool same = true;
+            for (qsizetype k = 0; k < parts.size(); ++k)
+                same = same && words[i + std::size_t(k)].text == parts[k].toStdString();
+            if (!same)
+                continue;
+            found = true;
+            EXPECT_NEAR(words[i + std::size_t(parts.size()) - 1].xMax,
+                        (t.x1 + extent.width) * Point, 1.5)
+                << t.text;
+        }
+        EXPECT_TRUE(found) << t.text << " at " << t.x1 << ", " << t.y1;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, SameDrawing, ::testing::ValuesIn(kMaps), test::CaseName());
+
+// Captions in other scripts and letters that a font could join come back from the PDF as typed.
+TEST(PdfMap, CaptionsInAnyScriptAreFoundAsTyped)
+{
+    const std::vector<std::string> captions{
+        "Dijkverhoging \xc3\xa9\xc3\xa9n \xc3\xb8",         // Latin with accents
+        "\xce\xa6\xcf\x81\xce\xac\xce\xb3\xce\xbc\xce\xb1", // Greek
+        "\xd0\x94\xd0\xb0\xd0\xbc\xd0\xb1\xd0\xb0",         // Cyrillic
+        "Offshore fiord affluent",                          // ff, fi, ffl
+    };
+    auto project = test::openExample("coastal-town.pathway");
+    ElementsList& list = project->elements();
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        list.elements(static_cast<int>(i) + 1).setCaption(captions[i]);
+    const auto pdf = test::parsePdf(mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None));
+    for (const auto& caption : captions)
+        EXPECT_NE(pdf.text.find(caption), std::string::npos) << caption << "\n" << pdf.text;
+}
+
+// Asked for tiles, a map wider than the largest PDF page is drawn at its size on equal pages, row
+// by row: each page shows its part of the PNG, and the note counts the pages.
+TEST(PdfMap, TilesShowTheMapAtItsSize)
+{
+    auto project = test::openExample("coastal-town.pathway");
+    project->graphics().setDrawingAreaWidth(24000);
+    const auto note = mapPdfNote(*project, PdfPages::Tiled);
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find("on 2 pages"), std::string::npos) << *note;
+    const std::string bytes =
+        mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None, 1, false, PdfPages::Tiled);
+    const auto pdf = test::parsePdf(bytes);
+    EXPECT_EQ(pdf.pages, 2);
+    EXPECT_EQ(pdf.mediaWidth, 9000);
+    EXPECT_EQ(pdf.mediaHeight, std::ceil(project->graphics().drawingAreaHeight() * 0.75));
+    const QImage png = renderMapImage(*project, 0, ElementId::None);
+    auto masked = test::textRects(test::recordMap(*project, 0, ElementId::None), 2);
+    for (int page = 1; page <= 2; ++page) {
+        const QImage tile = test::rasterizePdf(bytes, MapDpi, page);
+        const int left = (page - 1) * 12000;
+        ASSERT_EQ(tile.size(), QSize(12000, png.height())) << page;
+        std::vector<QRect> shifted;
+        for (const QRect& r : masked)
+            shifted.push_back(r.translated(-left, 0));
+        const auto comparison =
+            test::compareImages(tile, png.copy(left, 0, 12000, png.height()), shifted, 64);
+        EXPECT_LE(comparison.differentPixels, comparison.comparedPixels / 2000)
+            << page << ": " << comparison.differentPixels << " of " << comparison.comparedPixels;
+    }
+    // A map that fits a page is one page either way.
+    project->graphics().setDrawingAreaWidth(1000);
+    EXPECT_FALSE(mapPdfNote(*project, PdfPages::Tiled));
+    EXPECT_EQ(test::parsePdf(mapBytes(*project, PictureFormat::Pdf, 0, ElementId::None, 1, false,
+                                      PdfPages::Tiled))
+                  .pages,
+              1);
+}
+
+// SVG and PDF reach the file while the map is being drawn, not after: most of the document has
+// been handed on before the last drawing call.
+TEST(PdfMap, VectorPicturesReachTheSinkWhileDrawn)
+{
+    for (const auto format : {PictureFormat::Svg, PictureFormat::Pdf}) {
+        std::size_t total = 0;
+        std::size_t beforeEnd = 0;
+        const ByteSink sink = [&total](std::string_view bytes) {
+            total += bytes.size();
+        };
+        writePicture(
+            format, QSize(2000, 2000),
+            [&](Surface& surface) {
+                for (int i = 0; i < 60000; ++i) {
+                    surface.setPenColor(static_cast<Color>(i * 2654435761u) & 0xFFFFFF);
+                    surface.setPenWidth(1 + i % 5);
+                    surface.moveTo(i % 2000, (i * 7) % 2000);
+                    surface.lineTo((i * 13) % 2000, (i * 17) % 2000);
+                    if (i % 10 == 0)
+                        surface.textOut(i % 1900, (i * 3) % 1990, "Action " + std::to_string(i));
+                }
+                beforeEnd = total;
+            },
+            QStringLiteral("Streamed"), sink);
+        EXPECT_GT(beforeEnd, total / 2) << static_cast<int>(format);
+    }
+}
 
 struct SaveCase {
     const char* name;

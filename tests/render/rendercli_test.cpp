@@ -164,6 +164,36 @@ TEST(ExportScoreCard, WritesAPdfWithTheCardsTexts)
         EXPECT_NE(pdf.text.find(text), std::string::npos) << text;
 }
 
+// A map wider than the largest PDF page: drawn smaller with a note, or with --tile at its size on
+// pages of its own, the note then counting them.
+TEST(RenderMap, PdfBeyondThePageIsScaledOrTiledWithANote)
+{
+    test::TempDir dir;
+    std::string text = test::readFile(kCoastal);
+    const std::string width = "<drawingareawidth>1000</drawingareawidth>";
+    ASSERT_NE(text.find(width), std::string::npos);
+    text.replace(text.find(width), width.size(), "<drawingareawidth>24000</drawingareawidth>");
+    const auto project = dir.file("wide.pathway").string();
+    test::writeFile(project, text);
+    struct Case {
+        std::vector<std::string> flags;
+        int pages;
+        const char* note;
+    };
+    for (const Case& c : {Case{{}, 1, "the PDF shows it at 80 % of its size."},
+                          Case{{"--tile"}, 2, "the PDF shows it at its size on 2 pages"}}) {
+        const auto out = dir.file("wide.pdf").string();
+        std::vector<std::string> args{"render", project, "--out", out};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const auto r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+        const auto pdf = test::parsePdf(test::readFile(out));
+        EXPECT_EQ(pdf.pages, c.pages);
+        EXPECT_NE(pdf.text.find("Beach nourishment"), std::string::npos);
+    }
+}
+
 TEST(ExportScoreCard, DrawsTheSameImageAsTheLibrary)
 {
     test::TempDir dir;

@@ -414,10 +414,33 @@ PdfContents parsePdf(const std::string& bytes)
     return pdf;
 }
 
-QImage rasterizePdf(const std::string& bytes, int dpi)
+std::vector<PdfWord> pdfWords(const std::string& bytes)
 {
-    return imageFromBytes(runPoppler(bytes, "pdftoppm -png -singlefile -r " + std::to_string(dpi),
-                                     "page", "page.png"));
+    const QString page = QString::fromStdString(
+        runPoppler(bytes, "pdftotext -enc UTF-8 -bbox", "out.html", "out.html"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    auto found = word.globalMatch(page);
+    while (found.hasNext()) {
+        const auto m = found.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.push_back({text.toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+QImage rasterizePdf(const std::string& bytes, int dpi, int page)
+{
+    const std::string pages = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+    return imageFromBytes(runPoppler(
+        bytes, "pdftoppm -png -singlefile -r " + std::to_string(dpi) + pages, "page", "page.png"));
 }
 
 } // namespace vantrel::test

@@ -117,7 +117,18 @@ struct PdfContents {
 
 PdfContents parsePdf(const std::string& bytes);
 
-/// The first page of a PDF document drawn as an image at `dpi` by poppler's pdftoppm.
-QImage rasterizePdf(const std::string& bytes, int dpi);
+/// A word of a PDF page as a reader finds it, with its box in points from the page's top left.
+struct PdfWord {
+    std::string text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+/// The words of a PDF document in reading order (poppler's pdftotext -bbox).
+std::vector<PdfWord> pdfWords(const std::string& bytes);
+
+/// Page `page` (from 1) of a PDF document drawn as an image at `dpi` by poppler's pdftoppm.
+QImage rasterizePdf(const std::string& bytes, int dpi, int page = 1);
 
 } // namespace vantrel::test
