@@ -122,20 +122,47 @@ void writeMap(const Project& project, PictureFormat format, int series, ElementI
                  format == PictureFormat::Svg ? mapDescription(project) : std::string());
 }
 
-std::optional<std::string> mapPdfNote(const Project& project, PdfPages pdfPages)
+namespace {
+
+QSize drawingSize(const Project& project)
 {
     const PathwayGraphics& g = project.graphics();
-    const QSize size(g.drawingAreaWidth(), g.drawingAreaHeight());
-    const double scale = pdfPageScale(size);
-    if (scale >= 1.0)
-        return std::nullopt;
+    return {g.drawingAreaWidth(), g.drawingAreaHeight()};
+}
+
+/// How large a map is that no PDF page holds, ending in a colon.
+std::string beyondAPage(QSize size)
+{
     const auto inches = [](int pixels) {
         return std::to_string((pixels + MapDpi / 2) / MapDpi);
     };
-    const std::string measures = "The map measures " + inches(size.width()) + " x " +
-                                 inches(size.height()) + " inches, more than the " +
-                                 std::to_string(int(MaxPdfPageInches)) +
-                                 " inches a side of a PDF page that every reader opens: ";
+    return "The map measures " + inches(size.width()) + " x " + inches(size.height()) +
+           " inches, more than the " + std::to_string(int(MaxPdfPageInches)) +
+           " inches a side of a PDF page that every reader opens: ";
+}
+
+} // namespace
+
+std::optional<MapPdfQuestion> mapPdfQuestion(const Project& project)
+{
+    const QSize size = drawingSize(project);
+    if (pdfPageScale(size) >= 1.0)
+        return std::nullopt;
+    const int pages = static_cast<int>(pdfTiles(size).size());
+    return MapPdfQuestion{beyondAPage(size) + "should the PDF show it smaller on one page, at " +
+                              std::to_string(int(pdfPageScale(size) * 100)) +
+                              " % of its size, or at its size on " + std::to_string(pages) +
+                              " pages?",
+                          pages};
+}
+
+std::optional<std::string> mapPdfNote(const Project& project, PdfPages pdfPages)
+{
+    const QSize size = drawingSize(project);
+    const double scale = pdfPageScale(size);
+    if (scale >= 1.0)
+        return std::nullopt;
+    const std::string measures = beyondAPage(size);
     if (pdfPages == PdfPages::Tiled)
         return measures + "the PDF shows it at its size on " +
                std::to_string(pdfTiles(size).size()) + " pages, row by row.";

@@ -56,6 +56,15 @@ void writeMap(const Project& project, PictureFormat format, int series, ElementI
 std::optional<std::string> mapPdfNote(const Project& project,
                                       PdfPages pdfPages = PdfPages::ScaledToOnePage);
 
+/// For a map larger than a PDF page may be, what the user is asked before its PDF is written:
+/// whether to draw it smaller on one page or at its size on `pages` pages (tiles); none for a
+/// map that fits.
+struct MapPdfQuestion {
+    std::string text;
+    int pages = 1;
+};
+std::optional<MapPdfQuestion> mapPdfQuestion(const Project& project);
+
 /// Writes those bytes to `path`, streamed to a temporary file first, so a failed export never
 /// harms an existing file and a large one is never held whole. Failures throw
 /// FileError("Cannot create file "<path>". <reason>").

@@ -30,6 +30,8 @@ void appendInt(std::string& out, std::int64_t value)
 /// A number with at most three decimals and no trailing zeros, as PDF readers take them.
 void appendReal(std::string& out, double value)
 {
+    // Beyond any page, and what is no number at all, is held to the format's limits.
+    value = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0.0;
     std::int64_t thousandths = std::llround(value * 1000.0);
     if (thousandths < 0) {
         out += '-';
@@ -174,23 +176,51 @@ std::string deflated(std::string_view bytes)
     return out;
 }
 
+/// The sum of big-endian 32-bit words that TrueType checks its tables with; `data` is padded to
+/// whole words.
+std::uint32_t checksum(std::string_view data)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i + 3 < data.size(); i += 4)
+        sum += (std::uint32_t{static_cast<unsigned char>(data[i])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(data[i + 1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(data[i + 2])} << 8) |
+               std::uint32_t{static_cast<unsigned char>(data[i + 3])};
+    return sum;
+}
+
+/// Whether a font is TrueType with the tables a subset is made of, holding together.
+bool trueTypeUsable(const QRawFont& font)
+{
+    const QByteArray head = font.fontTable("head");
+    const QByteArray maxp = font.fontTable("maxp");
+    const QByteArray hhea = font.fontTable("hhea");
+    const QByteArray hmtx = font.fontTable("hmtx");
+    if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || font.fontTable("glyf").isEmpty())
+        return false;
+    const int glyphs = read16(maxp, 4);
+    const int metrics = read16(hhea, 34);
+    const bool longOffsets = readSigned16(head, 50) == 1;
+    return glyphs > 0 && read16(head, 18) > 0 && metrics > 0 && metrics <= glyphs &&
+           hmtx.size() >= metrics * 4 + (glyphs - metrics) * 2 &&
+           font.fontTable("loca").size() >= (glyphs + 1) * (longOffsets ? 4 : 2);
+}
+
 /// A TrueType font program holding only the glyphs a document uses (and what they are made
-/// of); the others are left empty, so glyph numbers stay those of the font. Empty when the font
-/// is not TrueType or its tables do not hold together.
+/// of); the others are left empty, so glyph numbers stay those of the font. Empty unless
+/// trueTypeUsable.
 std::string trueTypeSubset(const QRawFont& font, std::vector<bool> used)
 {
+    if (!trueTypeUsable(font))
+        return {};
     const QByteArray head = font.fontTable("head");
     const QByteArray maxp = font.fontTable("maxp");
     const QByteArray loca = font.fontTable("loca");
     const QByteArray glyf = font.fontTable("glyf");
     const QByteArray hhea = font.fontTable("hhea");
     const QByteArray hmtx = font.fontTable("hmtx");
-    if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || glyf.isEmpty() || hmtx.isEmpty())
-        return {};
     const int glyphs = read16(maxp, 4);
     const bool longOffsets = readSigned16(head, 50) == 1;
-    if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
-        return {};
     const auto offsetOf = [&](int g) -> qsizetype {
         return longOffsets ? qsizetype{read32(loca, g * 4)} : qsizetype{read16(loca, g * 2)} * 2;
     };
@@ -244,17 +274,18 @@ std::string trueTypeSubset(const QRawFont& font, std::vector<bool> used)
     }
     put32(newLoca, static_cast<std::uint32_t>(newGlyf.size()));
     std::string newHead = head.toStdString();
-    // The whole file's checksum is not kept up to date; readers ignore it.
+    // The checksum of the whole file is set once it is made.
     for (int i = 8; i < 12; ++i)
         newHead[static_cast<std::size_t>(i)] = '\0';
     newHead[50] = '\0';
     newHead[51] = '\1';
 
     // The metrics of glyphs left out are of no use either; zeros take no room once compressed.
+    // The last full entry keeps its advance: the glyphs after it share that advance.
     std::string newHmtx = hmtx.toStdString();
     const int metrics = read16(hhea, 34);
     for (int g = 0; g < glyphs; ++g) {
-        if (used[static_cast<std::size_t>(g)])
+        if (used[static_cast<std::size_t>(g)] || g == metrics - 1)
             continue;
         const std::size_t at = g < metrics
                                    ? std::size_t(g) * 4
@@ -290,24 +321,26 @@ std::string trueTypeSubset(const QRawFont& font, std::vector<bool> used)
     put16(out, count * 16 - power * 16);
     std::uint32_t offset = 12 + 16 * count;
     std::string body;
+    std::size_t headAt = 0;
     for (auto& [tag, data] : tables) {
         const std::uint32_t length = static_cast<std::uint32_t>(data.size());
         while (data.size() % 4 != 0)
             data += '\0';
-        std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < data.size(); i += 4)
-            sum += (std::uint32_t{static_cast<unsigned char>(data[i])} << 24) |
-                   (std::uint32_t{static_cast<unsigned char>(data[i + 1])} << 16) |
-                   (std::uint32_t{static_cast<unsigned char>(data[i + 2])} << 8) |
-                   std::uint32_t{static_cast<unsigned char>(data[i + 3])};
+        if (tag == "head")
+            headAt = offset;
         out += tag;
-        put32(out, sum);
+        put32(out, checksum(data));
         put32(out, offset);
         put32(out, length);
         offset += static_cast<std::uint32_t>(data.size());
         body += data;
     }
-    return out + body;
+    std::string file = out + body;
+    // The head table's checksum adjustment makes the whole file sum to a fixed number.
+    std::string adjustment;
+    put32(adjustment, 0xB1B0AFBAu - checksum(file));
+    file.replace(headAt + 8, 4, adjustment);
+    return file;
 }
 
 } // namespace
@@ -362,16 +395,12 @@ public:
             return found->second;
         Font font;
         font.raw = raw;
-        const QByteArray head = raw.fontTable("head");
-        const QByteArray hhea = raw.fontTable("hhea");
-        const QByteArray hmtx = raw.fontTable("hmtx");
-        const QByteArray maxp = raw.fontTable("maxp");
-        const int unitsPerEm = read16(head, 18);
-        const int metrics = read16(hhea, 34);
-        const int glyphs = read16(maxp, 4);
-        font.embedded = !raw.fontTable("glyf").isEmpty() && unitsPerEm > 0 && metrics > 0 &&
-                        hmtx.size() >= metrics * 4 && glyphs > 0;
+        font.embedded = trueTypeUsable(raw);
         if (font.embedded) {
+            const int unitsPerEm = read16(raw.fontTable("head"), 18);
+            const int metrics = read16(raw.fontTable("hhea"), 34);
+            const int glyphs = read16(raw.fontTable("maxp"), 4);
+            const QByteArray hmtx = raw.fontTable("hmtx");
             font.widths.resize(static_cast<std::size_t>(glyphs));
             for (int g = 0; g < glyphs; ++g)
                 font.widths[static_cast<std::size_t>(g)] = static_cast<int>(
@@ -427,10 +456,13 @@ void PdfSurface::beginObject(int number)
 void PdfSurface::beginPage(QSize points, double unit, QPoint origin)
 {
     m_pagePoints = points;
+    m_visible = QRect(origin, QSize(static_cast<int>(std::ceil(points.width() / unit)),
+                                    static_cast<int>(std::ceil(points.height() / unit))));
     // The content's length is known only at its end; it follows as an object of its own.
-    const int content = beginObject();
-    m_contentObject = content;
-    write("<< /Length " + std::to_string(content + 1) + " 0 R /Filter /FlateDecode >>\nstream\n");
+    m_contentObject = beginObject();
+    m_lengthObject = reserveObject();
+    write("<< /Length " + std::to_string(m_lengthObject) +
+          " 0 R /Filter /FlateDecode >>\nstream\n");
     m_content = std::make_unique<PdfContent>([this](std::string_view bytes) { write(bytes); });
     // A page starts from the reader's default state.
     m_strokeColor.reset();
@@ -449,12 +481,22 @@ void PdfSurface::beginPage(QSize points, double unit, QPoint origin)
     out += " cm\n1 j\n";
 }
 
+bool PdfSurface::onPage(int left, int top, int right, int bottom, int margin) const
+{
+    // A stroke reaches beyond its line by half its width, and a little for smoothing.
+    const std::int64_t reach = std::max(1, margin) + 2;
+    return std::int64_t{right} + reach > m_visible.left() &&
+           std::int64_t{left} - reach <= m_visible.right() &&
+           std::int64_t{bottom} + reach > m_visible.top() &&
+           std::int64_t{top} - reach <= m_visible.bottom();
+}
+
 void PdfSurface::endPage()
 {
     const std::int64_t length = m_content->finish();
     m_content.reset();
     write("\nendstream\nendobj\n");
-    beginObject();
+    beginObject(m_lengthObject);
     write(std::to_string(length) + "\nendobj\n");
     m_pages.push_back(beginObject());
     write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(m_pagePoints.width()) +
@@ -501,6 +543,9 @@ void PdfSurface::lineTo(int x, int y)
         return;
     const int fromX = from->x();
     const int fromY = from->y();
+    if (!onPage(std::min(fromX, x), std::min(fromY, y), std::max(fromX, x) + 1,
+                std::max(fromY, y) + 1, m_penWidth))
+        return;
     applyPen();
     // Strokes run through pixel centres.
     std::string& out = m_content->buffer();
@@ -517,7 +562,7 @@ void PdfSurface::lineTo(int x, int y)
 
 void PdfSurface::fillRect(int left, int top, int right, int bottom)
 {
-    if (right <= left || bottom <= top)
+    if (right <= left || bottom <= top || !onPage(left, top, right, bottom, 0))
         return;
     applyFill(m_brushColor);
     std::string& out = m_content->buffer();
@@ -534,6 +579,9 @@ void PdfSurface::fillRect(int left, int top, int right, int bottom)
 
 void PdfSurface::ellipse(int left, int top, int right, int bottom)
 {
+    if (!onPage(std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
+                std::max(top, bottom) + 1, m_penWidth))
+        return;
     applyPen();
     applyFill(m_brushColor);
     // Four quarter curves through the box's pixel edges, which run through pixel centres.
@@ -589,7 +637,10 @@ void PdfSurface::textOut(int x, int y, const std::string& utf8)
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid())
+    if (!line.isValid() ||
+        !onPage(x, y, x + static_cast<int>(std::ceil(line.naturalTextWidth())),
+                y + static_cast<int>(std::ceil(std::max(line.height(), qreal(m_metrics.height())))),
+                0))
         return;
     const double baseline = y + m_metrics.ascent();
     const double lineBaseline = line.y() + line.ascent();
@@ -639,14 +690,14 @@ void PdfSurface::textOut(int x, int y, const std::string& utf8)
                     any = true;
                 }
                 if (any)
-                    out += path.fillRule() == Qt::WindingFill ? "f\n" : "f*\n";
+                    out += "f\n"; // glyph contours fill by the nonzero rule
             }
             continue;
         }
         // The characters each glyph stands for, so that a reader can give the text back.
-        for (const uint code : text.toUcs4()) {
-            const QList<quint32> found = raw.glyphIndexesForString(
-                QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+        for (const uint each : text.toUcs4()) {
+            const char32_t code = each;
+            const QList<quint32> found = raw.glyphIndexesForString(QString::fromUcs4(&code, 1));
             if (found.size() == 1 && found[0] != 0 && glyphs.contains(found[0]))
                 font.characters.emplace(found[0], static_cast<char32_t>(code));
         }
@@ -659,6 +710,8 @@ void PdfSurface::textOut(int x, int y, const std::string& utf8)
         out += " Tf\n";
         bool open = false;
         double lineY = 0;
+        // Where the reader sets the next glyph: after the one before, by its width.
+        double pen = 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const quint32 glyph = glyphs[i] < glyphCount ? glyphs[i] : 0;
             font.used[glyph] = true;
@@ -673,20 +726,22 @@ void PdfSurface::textOut(int x, int y, const std::string& utf8)
                 appendReal(out, lineY);
                 out += " Tm\n[";
                 open = true;
+                pen = atX(i);
             } else {
-                // Where the layout puts a glyph other than the advance of the one before.
-                const quint32 before = glyphs[i - 1] < glyphCount ? glyphs[i - 1] : 0;
-                const double natural = font.widths[before] * pixelSize / 1000.0;
-                const double shift = (natural - (atX(i) - atX(i - 1))) * 1000.0 / pixelSize;
-                if (std::abs(shift) >= 0.5) {
+                // Where the layout puts a glyph elsewhere, the reader is moved there, in
+                // thousandths of the font size; what is too small to write is made up later.
+                const double shift = std::round((pen - atX(i)) * 1000.0 / pixelSize);
+                if (shift != 0.0) {
                     out += ' ';
                     appendReal(out, shift);
                     out += ' ';
+                    pen -= shift * pixelSize / 1000.0;
                 }
             }
             out += '<';
             appendHex4(out, glyph);
             out += '>';
+            pen += font.widths[glyph] * pixelSize / 1000.0;
         }
         out += "] TJ\nET\n";
     }
@@ -706,6 +761,10 @@ void PdfSurface::finish()
         if (!font.embedded)
             continue;
         const std::string program = trueTypeSubset(font.raw, font.used);
+        // Its texts are written as its glyphs: without it they could not be shown.
+        if (program.empty())
+            throw std::runtime_error("The font \"" + font.raw.familyName().toStdString() +
+                                     "\" could not be embedded in the PDF document.");
         // A subset's name begins with six capitals of its own.
         std::string prefix = "VANTAA+";
         prefix[4] = static_cast<char>('A' + (f / 26) % 26);
@@ -744,13 +803,22 @@ void PdfSurface::finish()
         const auto thousandths = [unitsPerEm](int units) {
             return std::to_string(std::lround(units * 1000.0 / unitsPerEm));
         };
+        // The capitals' height where the font says it (OS/2 from version 2), else its ascent;
+        // the slant of an italic from the PostScript table, in degrees (16.16 fixed point).
+        const QByteArray os2 = font.raw.fontTable("OS/2");
+        const int capHeight =
+            read16(os2, 0) >= 2 && os2.size() >= 90 ? readSigned16(os2, 88) : readSigned16(hhea, 4);
+        const QByteArray post = font.raw.fontTable("post");
+        std::string italicAngle;
+        appendReal(italicAngle,
+                   post.size() >= 8 ? static_cast<std::int32_t>(read32(post, 4)) / 65536.0 : 0.0);
         beginObject(descriptor);
         put("<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
             thousandths(readSigned16(head, 36)) + ' ' + thousandths(readSigned16(head, 38)) + ' ' +
             thousandths(readSigned16(head, 40)) + ' ' + thousandths(readSigned16(head, 42)) +
-            "] /ItalicAngle 0 /Ascent " + thousandths(readSigned16(hhea, 4)) + " /Descent " +
-            thousandths(readSigned16(hhea, 6)) + " /CapHeight " +
-            thousandths(readSigned16(hhea, 4)) + " /StemV 80 /FontFile2 " + std::to_string(file) +
+            "] /ItalicAngle " + italicAngle + " /Ascent " + thousandths(readSigned16(hhea, 4)) +
+            " /Descent " + thousandths(readSigned16(hhea, 6)) + " /CapHeight " +
+            thousandths(capHeight) + " /StemV 80 /FontFile2 " + std::to_string(file) +
             " 0 R >>\nendobj\n");
 
         const std::string packed = deflated(program);

@@ -5,6 +5,7 @@
 #include "vectorsurface.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -53,19 +54,25 @@ private:
     /// Starts the next object, or a reserved one, where the document now ends.
     int beginObject();
     void beginObject(int number);
+    /// Whether anything of the box [left, right) x [top, bottom), widened by `margin`, shows
+    /// on the page: what does not is left out of it.
+    bool onPage(int left, int top, int right, int bottom, int margin) const;
     /// Sets the stroking state to the pen, writing only what changed.
     void applyPen();
     /// Sets the fill colour, writing it only when it changed.
     void applyFill(Color color);
 
-    const ByteSink& m_sink;
+    ByteSink m_sink;
     QString m_title;
     std::int64_t m_offset = 0;
     std::vector<std::int64_t> m_objectOffsets;
     std::unique_ptr<PdfContent> m_content;
     std::unique_ptr<PdfFontSet> m_fonts;
     QSize m_pagePoints;
+    /// The part of the drawing the page shows, in pixels.
+    QRect m_visible;
     int m_contentObject = 0;
+    int m_lengthObject = 0;
     std::vector<int> m_pages;
 
     /// What the content stream has set, to write each state change once.

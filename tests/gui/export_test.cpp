@@ -2,6 +2,7 @@
 // Exporting the map from the main window's export command: PNG at the size of the screen or
 // larger for print, EMF, SVG and PDF.
 #include "guitest.h"
+#include "mapcommands.h"
 #include "mapfixtures.h"
 #include "pages/pathways/graphicsframe.h"
 #include "pages/pathways/mappicture.h"
@@ -156,6 +157,40 @@ private slots:
                            .arg(4 * g.drawingAreaWidth())
                            .arg(4 * g.drawingAreaHeight()));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.png")});
+    }
+
+    // A map beyond the largest PDF page: the user chooses one page, drawn smaller, or pages
+    // at its size; Cancel writes nothing. A map that fits is not asked about.
+    void pdfOfAMapBeyondAPageAsksForOnePageOrTiles_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << "One page" << 1;
+        QTest::newRow("at its size") << "2 pages" << 2;
+        QTest::newRow("cancel") << "Cancel" << 0;
+    }
+    void pdfOfAMapBeyondAPageAsksForOnePageOrTiles()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, pages);
+        EditSession& session = *m_window->session();
+        MapSettings wide = m_window->project()->graphics().mapSettings();
+        wide.drawingAreaWidth = 24000;
+        session.push(SetMapSettingsCommand::create(session, wide));
+        QTemporaryDir out;
+        m_dialogs->answerSave(out.filePath(QStringLiteral("wide.pdf")), 3);
+        m_dialogs->answerChoice(answer);
+        triggerExport(*m_window);
+        QVERIFY(m_dialogs->allAnswered());
+        QVERIFY(m_dialogs->messages().last().contains(QLatin1String("at its size on 2 pages?")));
+        const QByteArray bytes = readAll(out.filePath(QStringLiteral("wide.pdf")));
+        QCOMPARE(bytes.count("/Type /Page /"), pages);
+
+        m_dialogs->answerSave(out.filePath(QStringLiteral("narrow.pdf")), 3);
+        session.undoStack().undo();
+        triggerExport(*m_window);
+        QVERIFY(m_dialogs->allAnswered());
+        QCOMPARE(readAll(out.filePath(QStringLiteral("narrow.pdf"))).count("/Type /Page /"), 1);
     }
 
     void pngResolutionStopsWithinTheImageLimits()

@@ -117,6 +117,40 @@ TEST_P(ReferenceImage, PdfPageShowsThePngsPicture)
         << comparison.differentPixels << " of " << comparison.comparedPixels;
 }
 
+// The texts of the page are drawn, by the reader, in the font the PDF embeds: within the texts'
+// boxes the page has about the ink of the PNG. (Glyphs rasterised by two programs differ at their
+// edges, so their pixels are not compared one by one.)
+TEST_P(ReferenceImage, PdfTextsAreDrawnInTheEmbeddedFont)
+{
+    const MapCase& c = GetParam();
+    auto project = c.make();
+    const ElementId highlight = highlightOf(c.highlightId);
+    const QImage png =
+        renderMapImage(*project, c.series, highlight).convertToFormat(QImage::Format_RGB32);
+    const QImage page =
+        test::rasterizePdf(mapBytes(*project, PictureFormat::Pdf, c.series, highlight), MapDpi)
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), png.size());
+    const auto ink = [](const QImage& image, const QRect& box) {
+        std::int64_t sum = 0;
+        const QRect inside = box.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const auto recording = test::recordMap(*project, c.series, highlight);
+    for (const auto& t : recording.texts()) {
+        const TextExtent extent = mapTextExtent(QFontMetrics(mapFont(t.fontSize)), t.text);
+        const QRect box(t.x1, t.y1, extent.width, extent.height);
+        if (t.text.find_first_not_of(' ') == std::string::npos || !png.rect().contains(box))
+            continue;
+        const double expected = static_cast<double>(ink(png, box));
+        const double found = static_cast<double>(ink(page, box));
+        EXPECT_NEAR(found / expected, 1.0, 0.2) << t.text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Maps, ReferenceImage, ::testing::ValuesIn(kMaps), test::CaseName());
 
 TEST(ReferenceImage, HighlightTurnsTheRestSilver)
@@ -288,15 +322,18 @@ TEST_P(SameDrawing, PdfHoldsVectorPathsAndTheTextsAsText)
     EXPECT_EQ(pdf.mediaHeight, std::ceil(g.drawingAreaHeight() * 0.75));
     // Lines are path segments and rings four curves each, never pixels.
     EXPECT_FALSE(pdf.imageEmbedded);
-    const auto drawn = recording.select(
-        [](const Primitive& p) { return p.isLine() && (p.x1 != p.x2 || p.y1 != p.y2); });
+    // (What lies wholly beyond the page is left out of it.)
+    const QRect page(0, 0, g.drawingAreaWidth(), g.drawingAreaHeight());
+    const auto drawn = recording.select([&page](const Primitive& p) {
+        return p.isLine() && (p.x1 != p.x2 || p.y1 != p.y2) && page.contains(p.x1, p.y1) &&
+               page.contains(p.x2, p.y2);
+    });
     EXPECT_GE(pdf.count("l"), static_cast<int>(drawn.size()));
     EXPECT_EQ(pdf.count("c"), 4 * static_cast<int>(recording.ellipses().size()));
     // Every text on the page is text in an embedded font: a reader finds it. (Texts that a
     // map lays out beyond its drawing area are off the page, as they are off the PNG.)
     EXPECT_TRUE(pdf.fontEmbedded);
     EXPECT_GT(pdf.count("Tj") + pdf.count("TJ"), 0);
-    const QRect page(0, 0, g.drawingAreaWidth(), g.drawingAreaHeight());
     for (const auto& t : recording.texts()) {
         if (page.contains(t.x1, t.y1)) {
             EXPECT_NE(pdf.text.find(t.text), std::string::npos) << t.text;

@@ -338,13 +338,16 @@ std::string runPoppler(const std::string& bytes, const std::string& command,
     TempDir dir;
     const auto in = dir.file("in.pdf");
     writeFile(in, bytes);
-    const std::string line =
-        "cd '" + dir.path().string() + "' && " + command + " in.pdf " + outName + " 2>/dev/null";
+    const std::string line = "cd '" + dir.path().string() + "' && " + command + " in.pdf " +
+                             outName + " 2>errors.txt";
     if (std::system(line.c_str()) != 0) {
         ADD_FAILURE() << "\"" << command << "\" failed; poppler-utils is needed "
                       << "(scripts/setup.sh installs it)";
         return {};
     }
+    // A reader that had to mend the document or its fonts says so: the file is not sound.
+    const std::string errors = readFile(dir.file("errors.txt"));
+    EXPECT_EQ(errors, "") << "\"" << command << "\" found faults in the PDF";
     return readFile(dir.file(written));
 }
 

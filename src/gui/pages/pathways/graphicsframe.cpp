@@ -759,8 +759,15 @@ void GraphicsFrame::userExport(QString& initialDir)
             return;
         scale = *chosen;
     }
+    PdfPages pdfPages = PdfPages::ScaledToOnePage;
+    if (format == PictureFormat::Pdf) {
+        const auto chosen = askPdfPages();
+        if (!chosen)
+            return;
+        pdfPages = *chosen;
+    }
     runReportingErrors(m_context.dialogs(), this,
-                       [&] { savePicture(target->path, format, scale); });
+                       [&] { savePicture(target->path, format, scale, pdfPages); });
 }
 
 void GraphicsFrame::saveWebPage(const QString& fileName)
@@ -782,16 +789,30 @@ std::optional<int> GraphicsFrame::askPngScale()
     return m_pngScale;
 }
 
-void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format, int scale)
+std::optional<PdfPages> GraphicsFrame::askPdfPages()
+{
+    const auto question = mapPdfQuestion(project());
+    if (!question)
+        return PdfPages::ScaledToOnePage;
+    const int answer = m_context.dialogs().choose(this, QString::fromStdString(question->text),
+                                                  {QStringLiteral("One page"),
+                                                   QStringLiteral("%1 pages").arg(question->pages),
+                                                   QStringLiteral("Cancel")},
+                                                  0, 2);
+    if (answer == 0)
+        return PdfPages::ScaledToOnePage;
+    if (answer == 1)
+        return PdfPages::Tiled;
+    return std::nullopt;
+}
+
+void GraphicsFrame::savePicture(const QString& fileName, PictureFormat format, int scale,
+                                PdfPages pdfPages)
 {
     // The series shown is what the picture shows; drawn now if the view missed a change.
     drawIfStale();
     saveMap(project(), QFile::encodeName(fileName).toStdString(), format, seriesSelected(),
-            selectedId(), scale, m_context.monitoringVisible());
-    if (format == PictureFormat::Pdf)
-        if (const auto note = mapPdfNote(project()))
-            m_context.dialogs().message(this, MessageKind::Information,
-                                        QString::fromStdString(*note));
+            selectedId(), scale, m_context.monitoringVisible(), pdfPages);
 }
 
 } // namespace vantrel

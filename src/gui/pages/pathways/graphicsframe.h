@@ -69,9 +69,14 @@ public:
     /// Asks how many times its size a PNG of the map is drawn (see PngScaleDialog), offering the
     /// last scale chosen; nothing when the user cancels.
     std::optional<int> askPngScale();
-    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size;
-    /// throws FileError on failure.
-    void savePicture(const QString& fileName, PictureFormat format, int scale = 1);
+    /// For a map larger than a PDF page may be, asks whether its PDF shows it smaller on one
+    /// page or at its size on several; the one page without asking for a map that fits;
+    /// nothing when the user cancels.
+    std::optional<PdfPages> askPdfPages();
+    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size,
+    /// a PDF on the pages chosen; throws FileError on failure.
+    void savePicture(const QString& fileName, PictureFormat format, int scale = 1,
+                     PdfPages pdfPages = PdfPages::ScaledToOnePage);
     /// Writes the map as an interactive web page, headed by the file's name, with the column and
     /// element shown here chosen first; throws FileError on failure.
     void saveWebPage(const QString& fileName);

@@ -401,7 +401,15 @@ void PathwaysPage::exportSplitScreen()
             return;
         scale = *chosen;
     }
-    runReportingErrors(dialogs, this, [&] { m_map->savePicture(target->path, format, scale); });
+    PdfPages pdfPages = PdfPages::ScaledToOnePage;
+    if (format == PictureFormat::Pdf) {
+        const auto chosen = m_map->askPdfPages();
+        if (!chosen)
+            return;
+        pdfPages = *chosen;
+    }
+    runReportingErrors(dialogs, this,
+                       [&] { m_map->savePicture(target->path, format, scale, pdfPages); });
 }
 
 } // namespace vantrel
