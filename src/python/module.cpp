@@ -723,7 +723,7 @@ py::list monitoringPlan(ScriptProject& sp)
 // --- Drawing ---------------------------------------------------------------------------------
 
 void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::object& scaleArg,
-            const py::object& seriesArg, const py::object& highlightArg, bool decisions)
+            const py::object& seriesArg, const py::object& highlightArg, bool decisions, bool tile)
 {
     const int scale = wholeNumber(scaleArg, "scale");
     const int series = wholeNumber(seriesArg, "series");
@@ -739,6 +739,9 @@ void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::o
     if (scale != 1 && *format != PictureFormat::Png)
         throw py::value_error("scale applies to PNG images only: EMF, SVG, PDF and web pages "
                               "are drawn in lines and text, sharp at any size.");
+    if (tile && (webPage || *format != PictureFormat::Pdf))
+        throw py::value_error("tile applies to PDF maps only: it puts a map larger than a PDF "
+                              "page may be on several pages.");
     if (scale < 1 || scale > MaxPngScale)
         throw py::value_error("scale " + std::to_string(scale) +
                               " is out of range: use a whole number from 1 to " +
@@ -767,7 +770,8 @@ void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::o
             sp.path() ? std::filesystem::path(*sp.path()).stem().string() : pathArg.stem().string();
         saveMapHtml(project, path, title, series, highlight, decisions);
     } else {
-        saveMap(project, path, *format, series, highlight, scale, decisions);
+        saveMap(project, path, *format, series, highlight, scale, decisions,
+                tile ? PdfPages::Tiled : PdfPages::ScaledToOnePage);
     }
 }
 
@@ -1278,11 +1282,14 @@ and column, with id, caption, follows, signpost, lead_time, column, name, state 
         .def(
             "render", &render, py::arg("path"), py::arg("scale") = 1, py::arg("series") = 0,
             py::arg("highlight") = py::none(), py::arg("monitoring") = false,
+            py::arg("tile") = false,
             R"(Draws the pathway map to a file, as vantrel-cli render does in a locale that writes "." as
 decimal point (numbers on a script's map always do): PNG, EMF, SVG, PDF or
 an interactive web page (.html), chosen by the name's extension. scale draws a PNG that many
 times larger (1 to 8); series picks the tipping-time column of a time-based project;
-highlight an element whose pathway is drawn in colour; monitoring adds the decision points.)")
+highlight an element whose pathway is drawn in colour; monitoring adds the decision points.
+A map larger than 200 inches, the largest PDF page every reader opens, is drawn smaller on one
+PDF page, or with tile at its size on pages of at most 200 inches, row by row.)")
         .def("__repr__", [](const ScriptProject& sp) {
             const Lock lock(sp.mutex());
             return "<vantrel.Project " +

@@ -504,6 +504,9 @@ TEST(ProjectSnapshotBytes, WriteEachElementsOwnDerivedValuesInACircle)
                       "<color>$0000FF00</color></element>"
                       "<element id=\"6\"><combinationsecond>5</combinationsecond>"
                       "<color>$00FF0000</color></element>"
+                      // Continues into the circle: no action at the end of it.
+                      "<element id=\"9\"><combinationsecond>5</combinationsecond>"
+                      "<color>$00ABCDEF</color></element>"
                       "<element id=\"7\"><combinationsecond>99</combinationsecond>"
                       "<color>$00123456</color></element>"
                       // An ID may be any number, a negative one too.

@@ -208,7 +208,9 @@ def test_bad_drawing_requests_raise_before_writing(tmp_path):
                           ({"path": tmp_path / "map.svg", "scale": 2}, ValueError),
                           ({"path": tmp_path / "map.png", "scale": 9}, ValueError),
                           ({"path": tmp_path / "map.png", "series": 1}, ValueError),
-                          ({"path": tmp_path / "map.png", "highlight": 999}, KeyError)]:
+                          ({"path": tmp_path / "map.png", "highlight": 999}, KeyError),
+                          ({"path": tmp_path / "map.svg", "tile": True}, ValueError),
+                          ({"path": tmp_path / "map.html", "tile": True}, ValueError)]:
         with pytest.raises(error):
             p.render(**kwargs)
     assert not list(tmp_path.iterdir())

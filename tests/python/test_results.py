@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Every result of the module equals what vantrel-cli gives for the same file."""
 import pathlib
-import re
 
 import pytest
 
@@ -88,11 +87,6 @@ def test_monitoring_plan_equals_the_command_line(project_files, tmp_path):
             assert line[-1] == ("yes" if first["late"] else "no")
 
 
-def without_dates(data):
-    # A PDF names the moment it was made; everything else must match.
-    return re.sub(rb"/CreationDate \(D:[^)]*\)", b"", data)
-
-
 @pytest.mark.parametrize("ext", ["png", "svg", "pdf", "emf", "html"])
 def test_drawings_equal_the_command_line(project_files, tmp_path, ext):
     for path in project_files[:4]:
@@ -100,7 +94,21 @@ def test_drawings_equal_the_command_line(project_files, tmp_path, ext):
         highlight = vantrel.load(path).elements[-1].id
         run_cli("render", path, "--out", cli_out, "--highlight", highlight)
         vantrel.load(path).render(module_out, highlight=highlight)
-        assert without_dates(module_out.read_bytes()) == without_dates(cli_out.read_bytes()), path
+        assert module_out.read_bytes() == cli_out.read_bytes(), path
+
+
+def test_a_map_beyond_a_pdf_page_in_tiles_equals_the_command_line(tmp_path):
+    path = pathlib.Path(__file__).resolve().parents[2] / "examples" / "coastal-town.pathway"
+    wide = tmp_path / "wide.pathway"
+    text = path.read_text(encoding="utf-8")
+    assert "<drawingareawidth>1000</drawingareawidth>" in text
+    wide.write_text(text.replace("<drawingareawidth>1000</drawingareawidth>",
+                                 "<drawingareawidth>24000</drawingareawidth>"), encoding="utf-8")
+    run_cli("render", wide, "--out", tmp_path / "cli.pdf", "--tile")
+    vantrel.load(wide).render(tmp_path / "module.pdf", tile=True)
+    data = (tmp_path / "module.pdf").read_bytes()
+    assert data == (tmp_path / "cli.pdf").read_bytes()
+    assert data.count(b"/Type /Page /") == 2
 
 
 def test_a_png_for_print_and_decision_points_equal_the_command_line(tmp_path):

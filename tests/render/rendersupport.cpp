@@ -338,8 +338,8 @@ std::string runPoppler(const std::string& bytes, const std::string& command,
     TempDir dir;
     const auto in = dir.file("in.pdf");
     writeFile(in, bytes);
-    const std::string line = "cd '" + dir.path().string() + "' && " + command + " in.pdf " +
-                             outName + " 2>errors.txt";
+    const std::string line =
+        "cd '" + dir.path().string() + "' && " + command + " in.pdf " + outName + " 2>errors.txt";
     if (std::system(line.c_str()) != 0) {
         ADD_FAILURE() << "\"" << command << "\" failed; poppler-utils is needed "
                       << "(scripts/setup.sh installs it)";

@@ -76,32 +76,40 @@ namespace {
 
 std::vector<Color> colorsOf(const ElementsSnapshot& elements)
 {
+    // An element shows the colour of the end of its walk along seconds: an action, or the
+    // element whose second is missing. A walk that runs into a circle has no end, and its
+    // element keeps its own colour. Walks share their tails, so each row is visited once.
     const auto& rows = elements.rows;
-    std::vector<Color> colors(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        // Follow seconds to an action. A dangling link ends at the element whose second is
-        // missing, a loop (a walk longer than the list) at the element asked.
+    const std::size_t n = rows.size();
+    constexpr int Unseen = -1;
+    constexpr int OnWalk = -2;
+    constexpr int Circle = -3;
+    std::vector<int> end(n, Unseen);
+    std::vector<std::size_t> walk;
+    for (std::size_t i = 0; i < n; ++i) {
+        walk.clear();
         std::size_t at = i;
-        Color color = rows[i].storedColor;
-        for (std::size_t steps = 0;; ++steps) {
-            const ElementsSnapshot::Row& e = rows[at];
-            if (e.combinationSecondId == -1) {
-                color = e.storedColor;
-                break;
+        int found = Unseen;
+        while (found == Unseen) {
+            if (end[at] == OnWalk) {
+                found = Circle;
+            } else if (end[at] != Unseen) {
+                found = end[at];
+            } else if (rows[at].combinationSecondId == -1 || rows[at].secondRow < 0) {
+                found = static_cast<int>(at);
+                end[at] = found;
+            } else {
+                end[at] = OnWalk;
+                walk.push_back(at);
+                at = static_cast<std::size_t>(rows[at].secondRow);
             }
-            const int second = e.secondRow;
-            if (second < 0) {
-                color = e.storedColor;
-                break;
-            }
-            if (steps >= rows.size()) {
-                color = rows[i].storedColor;
-                break;
-            }
-            at = static_cast<std::size_t>(second);
         }
-        colors[i] = color;
+        for (const std::size_t w : walk)
+            end[w] = found;
     }
+    std::vector<Color> colors(n);
+    for (std::size_t i = 0; i < n; ++i)
+        colors[i] = rows[end[i] == Circle ? i : static_cast<std::size_t>(end[i])].storedColor;
     return colors;
 }
 
@@ -130,16 +138,6 @@ std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements)
 }
 
 } // namespace
-
-std::vector<double> derivedRecurrentCosts(const ElementsSnapshot& elements)
-{
-    return recurrentCostsOf(elements);
-}
-
-std::vector<Color> derivedColors(const ElementsSnapshot& elements)
-{
-    return colorsOf(elements);
-}
 
 void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements)
 {

@@ -22,8 +22,8 @@ struct ElementsSnapshot {
 
     struct Row {
         std::int32_t id = 0;
-        /// As the element holds it; a pathway element's written one is its second's
-        /// (derivedColors).
+        /// As the element holds it; a pathway element's written one is that of the action its
+        /// seconds lead to, derived by the writer.
         Color storedColor = 0;
         double tippingPointValue = 0.0;
         std::int32_t yCoord = 0;
@@ -34,8 +34,8 @@ struct ElementsSnapshot {
         std::int32_t tweakY = 0;
         double initialCosts = 0.0;
         double transferCosts = 0.0;
-        /// As the element stores them; a pathway element's written ones come from its parts
-        /// (derivedRecurrentCosts).
+        /// As the element stores them; a pathway element's written ones are summed from its
+        /// parts by the writer.
         double storedRecurrentCosts = 0.0;
         double coBenefits = 0.0;
         std::int32_t score1 = 0;
@@ -69,14 +69,6 @@ struct ElementsSnapshot {
         return std::string_view(captions).substr(row.captionStart, row.captionLength);
     }
 };
-
-/// Every element's recurrent costs as Element::recurrentCosts gives them, derived from the
-/// copies alone, so that a writer thread finds them and the window's thread need not.
-std::vector<double> derivedRecurrentCosts(const ElementsSnapshot& elements);
-
-/// Every element's colour as Element::myColor gives it: a pathway element shows the colour of
-/// the action its seconds lead to.
-std::vector<Color> derivedColors(const ElementsSnapshot& elements);
 
 /// Writes the elements section ("pathways") of a project file.
 void writeElementsSection(XmlWriter& xml, const ElementsSnapshot& elements);
