@@ -2,66 +2,26 @@
 #include "model/element.h"
 
 #include "model/elementslist.h"
+#include "model/partsfold.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace vantrel {
 
 namespace {
 
-// Evaluates a value that an element derives from its parts (predecessor and second) without
-// recursion, each shared part once: chains as long as the list cannot exhaust the stack, trees
-// that share parts are not walked exponentially, and links that lead back to an element on the
-// current path end the walk there with the `loop` value of the rules for that element.
+/// A value an element derives from its parts, by the rules of that value (see partsfold::walk).
 template <typename V, typename Rules> V foldParts(const Element& root, const Rules& rules)
 {
-    if (auto v = rules.leaf(root))
-        return *v;
-    struct Frame {
-        const Element* e;
-        std::array<const Element*, 2> parts;
-        int next = 0;
-        std::array<std::optional<V>, 2> values{};
-    };
-    std::unordered_map<const Element*, V> memo;
-    std::unordered_set<const Element*> onPath;
-    std::vector<Frame> stack;
-    stack.push_back({&root, rules.parts(root)});
-    onPath.insert(&root);
-    while (true) {
-        Frame& f = stack.back();
-        if (f.next < 2) {
-            const int i = f.next++;
-            const Element* p = f.parts[static_cast<std::size_t>(i)];
-            if (!p)
-                continue;
-            if (auto leaf = rules.leaf(*p)) {
-                f.values[static_cast<std::size_t>(i)] = *leaf;
-            } else if (auto it = memo.find(p); it != memo.end()) {
-                f.values[static_cast<std::size_t>(i)] = it->second;
-            } else if (onPath.count(p)) {
-                f.values[static_cast<std::size_t>(i)] = rules.loop(*p);
-            } else {
-                onPath.insert(p);
-                stack.push_back({p, rules.parts(*p)});
-            }
-            continue;
-        }
-        const V value = rules.combine(f.values);
-        const Element* done = f.e;
-        stack.pop_back();
-        if (stack.empty())
-            return value;
-        onPath.erase(done);
-        memo.emplace(done, value);
-        Frame& parent = stack.back();
-        parent.values[static_cast<std::size_t>(parent.next - 1)] = value;
-    }
+    return partsfold::walk<V>(
+        &root, [&rules](const Element* e) { return rules.parts(*e); },
+        [](const Element* e) { return e != nullptr; },
+        [&rules](const Element* e) { return rules.leaf(*e); },
+        [&rules](const Element* e) { return rules.loop(*e); },
+        [&rules](const std::array<std::optional<V>, 2>& v) { return rules.combine(v); });
 }
 
 struct ColorCountRules {

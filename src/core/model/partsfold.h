@@ -10,11 +10,11 @@
 
 namespace vantrel {
 
-/// Sums of a value over the parts of elements held as positions 0..n-1: `leaf(i)` is the value
-/// of an element that has no parts (an action), `parts(i)` the positions of an element's two
-/// parts (-1 for none), and `loop(i)` the value of a part met again on the way down, which
-/// closes a circle of links. A sum is its parts' values added as Element's own walk adds them,
-/// each shared part found once, without recursion.
+/// Values that elements derive from their parts (predecessor and second), walked without
+/// recursion, each shared part found once: the walk that elements use for their own values, and
+/// sums over elements held as positions 0..n-1, where `leaf(i)` is the value of an element that
+/// has no parts (an action), `parts(i)` the positions of an element's two parts (-1 for none),
+/// and `loop(i)` the value of a part met again on the way down, which closes a circle of links.
 namespace partsfold {
 
 using Parts = std::array<int, 2>;
@@ -25,43 +25,49 @@ inline double combine(const std::array<double, 2>& v)
     return v[0] + v[1];
 }
 
-/// The sum for one element, walked from it: where links run in a circle, the circle is cut
-/// where this walk meets it again.
-template <class PartsOf, class Leaf, class Loop>
-double foldFrom(int root, const PartsOf& parts, const Leaf& leaf, const Loop& loop)
+/// A value an element derives from its parts, walked from `root` without recursion, each shared
+/// part once: chains as long as the list cannot exhaust the stack, and trees that share parts are
+/// not walked exponentially. `parts(node)` gives a node's two parts, `present(part)` whether a
+/// part is there, `leaf(node)` the value of a node that has no parts to walk, `loop(node)` the
+/// value of a part met again on the way down (a circle of links, cut where this walk meets it)
+/// and `combine` a node's value from its parts' (none for a part that is not there). Elements
+/// walk their own values with it; the sums below walk positions.
+template <class V, class Node, class PartsOf, class Present, class Leaf, class Loop, class Combine>
+V walk(Node root, const PartsOf& parts, const Present& present, const Leaf& leaf, const Loop& loop,
+       const Combine& combine)
 {
-    if (const std::optional<double> v = leaf(root))
+    if (const std::optional<V> v = leaf(root))
         return *v;
     struct Frame {
-        int index;
-        Parts parts;
+        Node node;
+        std::array<Node, 2> parts;
         int next = 0;
-        std::array<double, 2> values{0.0, 0.0};
+        std::array<std::optional<V>, 2> values{};
     };
-    std::unordered_map<int, double> memo;
-    std::unordered_set<int> onPath{root};
+    std::unordered_map<Node, V> memo;
+    std::unordered_set<Node> onPath{root};
     std::vector<Frame> stack{{root, parts(root)}};
     while (true) {
         Frame& f = stack.back();
         if (f.next < 2) {
-            const int i = f.next++;
-            const int p = f.parts[static_cast<std::size_t>(i)];
-            if (p < 0)
+            const auto i = static_cast<std::size_t>(f.next++);
+            const Node p = f.parts[i];
+            if (!present(p))
                 continue;
-            if (const std::optional<double> v = leaf(p))
-                f.values[static_cast<std::size_t>(i)] = *v;
+            if (const std::optional<V> v = leaf(p))
+                f.values[i] = *v;
             else if (const auto it = memo.find(p); it != memo.end())
-                f.values[static_cast<std::size_t>(i)] = it->second;
+                f.values[i] = it->second;
             else if (onPath.count(p))
-                f.values[static_cast<std::size_t>(i)] = loop(p);
+                f.values[i] = loop(p);
             else {
                 onPath.insert(p);
                 stack.push_back({p, parts(p)});
             }
             continue;
         }
-        const double value = combine(f.values);
-        const int done = f.index;
+        const V value = combine(f.values);
+        const Node done = f.node;
         stack.pop_back();
         if (stack.empty())
             return value;
@@ -70,6 +76,17 @@ double foldFrom(int root, const PartsOf& parts, const Leaf& leaf, const Loop& lo
         Frame& up = stack.back();
         up.values[static_cast<std::size_t>(up.next - 1)] = value;
     }
+}
+
+/// The sum for one element at a position, walked from it (see walk).
+template <class PartsOf, class Leaf, class Loop>
+double foldFrom(int root, const PartsOf& parts, const Leaf& leaf, const Loop& loop)
+{
+    return walk<double>(
+        root, parts, [](int p) { return p >= 0; }, leaf, loop,
+        [](const std::array<std::optional<double>, 2>& v) {
+            return combine({v[0].value_or(0.0), v[1].value_or(0.0)});
+        });
 }
 
 /// The sums of all n elements in one pass that finds each shared part once. An element whose
