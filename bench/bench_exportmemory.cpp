@@ -8,9 +8,8 @@
 #include "mapexport.h"
 #include "picturewriter.h"
 #include "project/project.h"
+#include "qtbenchmain.h"
 
-#include <QGuiApplication>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -101,13 +100,5 @@ BENCHMARK(BM_TableCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     // Freed memory goes back to the system here, so the peak shows what an export holds.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale::c());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runQtBenchmarks(argc, argv, bench::FreedMemory::Returned);
 }

@@ -9,13 +9,23 @@
 
 namespace vantrel::bench {
 
-/// The main of a benchmark program that paints with Qt: offscreen, in the C locale, with freed
-/// memory kept by the process between iterations so that page faults do not swing the figures.
-/// Programs that measure widgets pass QApplication as `App`.
-template <class App = QGuiApplication> int runQtBenchmarks(int argc, char** argv)
+/// How a benchmark program treats freed memory.
+enum class FreedMemory {
+    /// Kept by the process between iterations, so that page faults do not swing the figures.
+    Kept,
+    /// Given back to the system as usual, so that a peak shows what a step holds.
+    Returned,
+};
+
+/// The main of a benchmark program that paints with Qt: offscreen, in the C locale. Programs
+/// that measure widgets pass QApplication as `App`.
+template <class App = QGuiApplication>
+int runQtBenchmarks(int argc, char** argv, FreedMemory freed = FreedMemory::Kept)
 {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    if (freed == FreedMemory::Kept) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     App app(argc, argv);
     QLocale::setDefault(QLocale::c());

@@ -17,6 +17,7 @@
 #include "htmlmap.h"
 #include "map/palette.h"
 #include "mapexport.h"
+#include "model/elementedits.h"
 #include "model/filetext.h"
 #include "model/typednumber.h"
 #include "monitoring/decisionpoints.h"
@@ -829,81 +830,48 @@ std::vector<ScenarioView> scenarios(const ScriptProject& sp)
 }
 
 /// Every field of an element, as plain values.
+/// What a script reads of an element: its data, and what it derives from its parts as the
+/// table shows it (its kind, the colour it shows, its recurrent costs).
 struct ElementValues {
-    std::int32_t id = 0;
-    std::string caption;
+    ElementData data;
     const char* kind = "action";
     std::string color;
-    std::int32_t predecessor = -1;
-    std::int32_t second = -1;
-    double tippingPoint = 0;
-    std::vector<std::int32_t> tippingYears;
-    double initialCosts = 0;
-    double transferCosts = 0;
     double recurrentCosts = 0;
-    double coBenefits = 0;
-    std::int32_t score1 = 0;
-    std::int32_t score2 = 0;
-    std::int32_t score3 = 0;
-    std::int32_t row = 0;
-    std::int32_t shiftX = 0;
-    std::int32_t shiftY = 0;
-    bool dimmed = false;
-    std::int32_t leadTime = 0;
 };
 
 ElementValues valuesOf(const Element& e)
 {
-    ElementValues v;
-    v.id = e.id();
-    v.caption = e.caption();
-    v.kind = e.isPrimaryElement()
-                 ? "action"
-                 : (e.combinationType() == CombinationType::Sequence ? "sequence" : "combine");
-    v.color = colorText(e.myColor());
-    v.predecessor = e.predecessorId();
-    v.second = e.combinationSecondId();
-    v.tippingPoint = e.tippingPointValue();
-    for (int k = 0; k < e.tippingTimeValuesLength(); ++k)
-        v.tippingYears.push_back(e.tippingTimeValue(k));
-    v.initialCosts = e.initialCosts();
-    v.transferCosts = e.transferCosts();
-    v.recurrentCosts = e.recurrentCosts();
-    v.coBenefits = e.coBenefits();
-    v.score1 = e.score1();
-    v.score2 = e.score2();
-    v.score3 = e.score3();
-    v.row = e.yCoord();
-    v.shiftX = e.tweakX();
-    v.shiftY = e.tweakY();
-    v.dimmed = e.dimmed();
-    v.leadTime = e.leadTime();
-    return v;
+    return {elementData(e),
+            e.isPrimaryElement()
+                ? "action"
+                : (e.combinationType() == CombinationType::Sequence ? "sequence" : "combine"),
+            colorText(e.myColor()), e.recurrentCosts()};
 }
 
 py::dict elementDict(const ElementValues& v)
 {
+    const ElementData& e = v.data;
     py::dict d;
-    d["id"] = v.id;
-    d["caption"] = v.caption;
+    d["id"] = e.id;
+    d["caption"] = e.caption;
     d["kind"] = v.kind;
     d["color"] = v.color;
-    d["predecessor"] = link(v.predecessor);
-    d["second"] = link(v.second);
-    d["tipping_point"] = v.tippingPoint;
-    d["tipping_years"] = v.tippingYears;
-    d["initial_costs"] = v.initialCosts;
-    d["transfer_costs"] = v.transferCosts;
+    d["predecessor"] = link(e.predecessorId);
+    d["second"] = link(e.combinationSecondId);
+    d["tipping_point"] = e.tippingPointValue;
+    d["tipping_years"] = e.tippingTimeValues;
+    d["initial_costs"] = e.initialCosts;
+    d["transfer_costs"] = e.transferCosts;
     d["recurrent_costs"] = v.recurrentCosts;
-    d["co_benefits"] = v.coBenefits;
-    d["score1"] = v.score1;
-    d["score2"] = v.score2;
-    d["score3"] = v.score3;
-    d["row"] = v.row;
-    d["shift_x"] = v.shiftX;
-    d["shift_y"] = v.shiftY;
-    d["dimmed"] = v.dimmed;
-    d["lead_time"] = v.leadTime;
+    d["co_benefits"] = e.coBenefits;
+    d["score1"] = e.score1;
+    d["score2"] = e.score2;
+    d["score3"] = e.score3;
+    d["row"] = e.yCoord;
+    d["shift_x"] = e.tweakX;
+    d["shift_y"] = e.tweakY;
+    d["dimmed"] = e.dimmed;
+    d["lead_time"] = e.leadTime;
     return d;
 }
 
