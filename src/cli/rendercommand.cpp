@@ -42,39 +42,29 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     const bool tiles = takeFlag(args, "--tile");
     expectArgumentCount(args, 1, 1);
     refuseToOverwrite(args[0], outPath);
-    const bool webPage = isWebPagePath(outPath);
-    const auto format = webPage ? std::optional(PictureFormat::Svg) : pictureFormatOf(outPath);
-    if (!format)
-        throw UsageError("Cannot tell the image format of \"" + outPath +
-                         "\": the name must end in .png, .emf, .svg, .pdf or .html.");
-    if (tiles && (webPage || *format != PictureFormat::Pdf))
-        throw UsageError("--tile applies to PDF maps only: it puts a map larger than a PDF "
-                         "page may be on several pages.");
-    const PdfPages pdfPages = tiles ? PdfPages::Tiled : PdfPages::ScaledToOnePage;
-    const int series = hasSeries ? parseIntegerArgument(seriesText, "--series") : 0;
-    const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
-    int scale = 1;
+    // A request the map cannot be drawn for is the user's to mend.
+    const auto request = [](const auto& check) {
+        try {
+            return check();
+        } catch (const MapRequestError& e) {
+            throw UsageError(e.what());
+        }
+    };
+    std::optional<int> scale;
     if (hasScale) {
-        if (*format != PictureFormat::Png)
-            throw UsageError("--scale applies to PNG images only: EMF, SVG, PDF and web pages "
-                             "are drawn in lines and text, sharp at any size.");
+        // Whether a scale applies is told before whether it is a number.
+        request([&] { return checkMapFile(outPath, 1, tiles, "--"); });
         scale = parseIntegerArgument(scaleText, "--scale");
-        if (scale < 1 || scale > MaxPngScale)
-            throw UsageError("--scale " + scaleText + " is out of range: use a whole number " +
-                             "from 1 to " + std::to_string(MaxPngScale) + ".");
     }
+    const MapFileKind kind = request([&] { return checkMapFile(outPath, scale, tiles, "--"); });
+    const PdfPages pdfPages = tiles ? PdfPages::Tiled : PdfPages::ScaledToOnePage;
+    const std::optional<int> series =
+        hasSeries ? std::optional(parseIntegerArgument(seriesText, "--series")) : std::nullopt;
+    const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
 
     const auto project = openProject(args[0]);
     const ElementsList& list = project->elements();
-    if (list.pathwayType() == PathwayType::TimeBased) {
-        const int columns = list.tippingTimeValuesCount();
-        if (series < 0 || series >= columns)
-            throw UsageError("--series " + seriesText + " is out of range: the project has " +
-                             std::to_string(columns) + " tipping-time column(s), indexed from 0.");
-    } else if (hasSeries) {
-        throw UsageError("--series picks a tipping-time column of a time-based project; \"" +
-                         args[0] + "\" is condition based.");
-    }
+    request([&] { checkMapSeries(list, series, "--", "\"" + args[0] + "\""); });
     ElementId highlight = ElementId::None;
     if (hasHighlight) {
         highlight = elementId(highlightId);
@@ -84,11 +74,13 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
 
     ensureGuiApplication();
     applyRegionalSettings(project->graphics());
-    if (webPage)
-        saveMapHtml(*project, outPath, projectName(args[0]), series, highlight, decisions);
+    const int column = series.value_or(0);
+    if (kind.webPage)
+        saveMapHtml(*project, outPath, projectName(args[0]), column, highlight, decisions);
     else
-        saveMap(*project, outPath, *format, series, highlight, scale, decisions, pdfPages);
-    if (*format == PictureFormat::Pdf && !webPage)
+        saveMap(*project, outPath, kind.format, column, highlight, scale.value_or(1), decisions,
+                pdfPages);
+    if (kind.format == PictureFormat::Pdf && !kind.webPage)
         if (const auto note = mapPdfNote(*project, pdfPages))
             std::cerr << *note << "\n";
     return 0;

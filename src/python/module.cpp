@@ -732,46 +732,37 @@ void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::o
     if (!highlightArg.is_none())
         highlightId = idArg(highlightArg, "highlight");
     const std::string path = pathText(pathArg);
-    const bool webPage = isWebPagePath(path);
-    const auto format = webPage ? std::optional(PictureFormat::Svg) : pictureFormatOf(path);
-    if (!format)
-        throw py::value_error("Cannot tell the image format of \"" + path +
-                              "\": the name must end in .png, .emf, .svg, .pdf or .html.");
-    if (scale != 1 && *format != PictureFormat::Png)
-        throw py::value_error("scale applies to PNG images only: EMF, SVG, PDF and web pages "
-                              "are drawn in lines and text, sharp at any size.");
-    if (tile && (webPage || *format != PictureFormat::Pdf))
-        throw py::value_error("tile applies to PDF maps only: it puts a map larger than a PDF "
-                              "page may be on several pages.");
-    if (scale < 1 || scale > MaxPngScale)
-        throw py::value_error("scale " + std::to_string(scale) +
-                              " is out of range: use a whole number from 1 to " +
-                              std::to_string(MaxPngScale) + ".");
+    // A script's mistakes are Python's exceptions: a column beyond the project's an IndexError.
+    const auto request = [](const auto& check) {
+        try {
+            return check();
+        } catch (const MapRequestError& e) {
+            if (e.isColumn())
+                throw py::index_error(e.what());
+            throw py::value_error(e.what());
+        }
+    };
+    const MapFileKind kind = request([&] {
+        return checkMapFile(path, scale == 1 ? std::nullopt : std::optional(scale), tile, "");
+    });
     py::gil_scoped_release release;
     const Lock lock(sp.mutex());
     const Project& project = sp.project();
-    const ElementsList& list = project.elements();
-    if (list.pathwayType() == PathwayType::TimeBased) {
-        if (series < 0 || series >= list.tippingTimeValuesCount())
-            throw py::index_error("series " + std::to_string(series) +
-                                  " is out of range: the project has " +
-                                  std::to_string(list.tippingTimeValuesCount()) +
-                                  " tipping-time column(s), indexed from 0.");
-    } else if (series != 0) {
-        throw py::value_error("series picks a tipping-time column of a time-based project; this "
-                              "one is condition based.");
-    }
+    request([&] {
+        checkMapSeries(project.elements(), series == 0 ? std::nullopt : std::optional(series), "",
+                       "this one");
+    });
     ElementId highlight = ElementId::None;
     if (highlightId)
         highlight = idOf(sp.element(*highlightId));
     // Numbers on the map keep "." as decimal point whatever the machine's language, so that a
     // script's pictures are the same everywhere.
-    if (webPage) {
+    if (kind.webPage) {
         const std::string title =
             sp.path() ? std::filesystem::path(*sp.path()).stem().string() : pathArg.stem().string();
         saveMapHtml(project, path, title, series, highlight, decisions);
     } else {
-        saveMap(project, path, *format, series, highlight, scale, decisions,
+        saveMap(project, path, kind.format, series, highlight, scale, decisions,
                 tile ? PdfPages::Tiled : PdfPages::ScaledToOnePage);
     }
 }

@@ -169,6 +169,54 @@ std::optional<std::string> mapPdfNote(const Project& project, PdfPages pdfPages)
     return measures + "the PDF shows it at " + std::to_string(int(scale * 100)) + " % of its size.";
 }
 
+MapFileKind checkMapFile(const std::string& path, std::optional<int> scale, bool tiles,
+                         const std::string& prefix)
+{
+    MapFileKind kind;
+    kind.webPage = isWebPagePath(path);
+    const auto format = kind.webPage ? std::optional(PictureFormat::Svg) : pictureFormatOf(path);
+    if (!format)
+        throw MapRequestError("Cannot tell the image format of \"" + path +
+                                  "\": the name must end in .png, .emf, .svg, .pdf or .html.",
+                              false);
+    kind.format = *format;
+    const bool png = kind.format == PictureFormat::Png && !kind.webPage;
+    if (scale && !png)
+        throw MapRequestError(prefix +
+                                  "scale applies to PNG images only: EMF, SVG, PDF and web pages "
+                                  "are drawn in lines and text, sharp at any size.",
+                              false);
+    if (scale && (*scale < 1 || *scale > MaxPngScale))
+        throw MapRequestError(prefix + "scale " + std::to_string(*scale) +
+                                  " is out of range: use a whole number from 1 to " +
+                                  std::to_string(MaxPngScale) + ".",
+                              false);
+    if (tiles && (kind.webPage || kind.format != PictureFormat::Pdf))
+        throw MapRequestError(prefix + "tile applies to PDF maps only: it puts a map larger "
+                                       "than a PDF page may be on several pages.",
+                              false);
+    return kind;
+}
+
+void checkMapSeries(const ElementsList& list, std::optional<int> series, const std::string& prefix,
+                    const std::string& projectName)
+{
+    if (list.pathwayType() == PathwayType::TimeBased) {
+        const int columns = list.tippingTimeValuesCount();
+        const int asked = series.value_or(0);
+        if (asked < 0 || asked >= columns)
+            throw MapRequestError(
+                prefix + "series " + std::to_string(asked) + " is out of range: the project has " +
+                    std::to_string(columns) + " tipping-time column(s), indexed from 0.",
+                true);
+    } else if (series) {
+        throw MapRequestError(prefix +
+                                  "series picks a tipping-time column of a time-based project; " +
+                                  projectName + " is condition based.",
+                              false);
+    }
+}
+
 void saveMap(const Project& project, const std::string& path, PictureFormat format, int series,
              ElementId highlight, int scale, bool decisions, PdfPages pdfPages)
 {

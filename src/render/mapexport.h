@@ -8,10 +8,12 @@
 #include <QLocale>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace vantrel {
 
+class ElementsList;
 class PathwayGraphics;
 class Project;
 
@@ -64,6 +66,40 @@ struct MapPdfQuestion {
     int pages = 1;
 };
 std::optional<MapPdfQuestion> mapPdfQuestion(const Project& project);
+
+/// A request to draw the map into a file that cannot be met, with the message to give. A column
+/// beyond the project's tells itself apart, for callers that report an index out of range.
+class MapRequestError : public std::invalid_argument {
+public:
+    MapRequestError(const std::string& message, bool column)
+        : std::invalid_argument(message), m_column(column)
+    {
+    }
+    bool isColumn() const { return m_column; }
+
+private:
+    bool m_column;
+};
+
+/// What a file name asks the map to be drawn as.
+struct MapFileKind {
+    PictureFormat format = PictureFormat::Png;
+    /// The interactive web page (its map is SVG).
+    bool webPage = false;
+};
+
+/// Checks a request to draw the map into `path` before the project is read: the name's extension
+/// tells the format, a scale (when one is asked) applies to a PNG only and lies within 1 to
+/// MaxPngScale, and tiles apply to a PDF only. Messages name the options with `prefix` ("--" on
+/// the command line). Throws MapRequestError.
+MapFileKind checkMapFile(const std::string& path, std::optional<int> scale, bool tiles,
+                         const std::string& prefix);
+
+/// Checks the tipping-time column a map is asked for: one of a time-based project's columns (the
+/// first when none is asked), and none asked of a condition-based one, which `projectName` names
+/// in the message. Throws MapRequestError.
+void checkMapSeries(const ElementsList& list, std::optional<int> series, const std::string& prefix,
+                    const std::string& projectName);
 
 /// Writes those bytes to `path`, streamed to a temporary file first, so a failed export never
 /// harms an existing file and a large one is never held whole. Failures throw
