@@ -50,6 +50,9 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
             throw UsageError(e.what());
         }
     };
+    const std::optional<int> series =
+        hasSeries ? std::optional(parseIntegerArgument(seriesText, "--series")) : std::nullopt;
+    const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
     std::optional<int> scale;
     if (hasScale) {
         // Whether a scale applies is told before whether it is a number.
@@ -58,9 +61,6 @@ int runRender(const std::vector<std::string>& argsIn, std::ostream&)
     }
     const MapFileKind kind = request([&] { return checkMapFile(outPath, scale, tiles, "--"); });
     const PdfPages pdfPages = tiles ? PdfPages::Tiled : PdfPages::ScaledToOnePage;
-    const std::optional<int> series =
-        hasSeries ? std::optional(parseIntegerArgument(seriesText, "--series")) : std::nullopt;
-    const int highlightId = hasHighlight ? parseIntegerArgument(highlightText, "--highlight") : 0;
 
     const auto project = openProject(args[0]);
     const ElementsList& list = project->elements();

@@ -745,26 +745,35 @@ void render(ScriptProject& sp, const std::filesystem::path& pathArg, const py::o
     const MapFileKind kind = request([&] {
         return checkMapFile(path, scale == 1 ? std::nullopt : std::optional(scale), tile, "");
     });
-    py::gil_scoped_release release;
-    const Lock lock(sp.mutex());
-    const Project& project = sp.project();
-    request([&] {
-        checkMapSeries(project.elements(), series == 0 ? std::nullopt : std::optional(series), "",
-                       "this one");
-    });
-    ElementId highlight = ElementId::None;
-    if (highlightId)
-        highlight = idOf(sp.element(*highlightId));
-    // Numbers on the map keep "." as decimal point whatever the machine's language, so that a
-    // script's pictures are the same everywhere.
-    if (kind.webPage) {
-        const std::string title =
-            sp.path() ? std::filesystem::path(*sp.path()).stem().string() : pathArg.stem().string();
-        saveMapHtml(project, path, title, series, highlight, decisions);
-    } else {
-        saveMap(project, path, kind.format, series, highlight, scale, decisions,
-                tile ? PdfPages::Tiled : PdfPages::ScaledToOnePage);
+    const PdfPages pages = tile ? PdfPages::Tiled : PdfPages::ScaledToOnePage;
+    std::optional<std::string> note;
+    {
+        py::gil_scoped_release release;
+        const Lock lock(sp.mutex());
+        const Project& project = sp.project();
+        request([&] {
+            checkMapSeries(project.elements(), series == 0 ? std::nullopt : std::optional(series),
+                           "", "this one");
+        });
+        ElementId highlight = ElementId::None;
+        if (highlightId)
+            highlight = idOf(sp.element(*highlightId));
+        // Numbers on the map keep "." as decimal point whatever the machine's language, so that
+        // a script's pictures are the same everywhere.
+        if (kind.webPage) {
+            const std::string title = sp.path() ? std::filesystem::path(*sp.path()).stem().string()
+                                                : pathArg.stem().string();
+            saveMapHtml(project, path, title, series, highlight, decisions);
+        } else {
+            saveMap(project, path, kind.format, series, highlight, scale, decisions, pages);
+            if (kind.format == PictureFormat::Pdf)
+                note = mapPdfNote(project, pages);
+        }
     }
+    // A map drawn smaller, or on several pages, to fit a PDF page: the script is told, as the
+    // command line tells its user.
+    if (note && PyErr_WarnEx(PyExc_UserWarning, note->c_str(), 2) < 0)
+        throw py::error_already_set();
 }
 
 // --- Element and scenario views --------------------------------------------------------------
@@ -820,7 +829,6 @@ std::vector<ScenarioView> scenarios(const ScriptProject& sp)
     return result;
 }
 
-/// Every field of an element, as plain values.
 /// What a script reads of an element: its data, and what it derives from its parts as the
 /// table shows it (its kind, the colour it shows, its recurrent costs).
 struct ElementValues {

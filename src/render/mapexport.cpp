@@ -180,6 +180,10 @@ MapFileKind checkMapFile(const std::string& path, std::optional<int> scale, bool
                                   "\": the name must end in .png, .emf, .svg, .pdf or .html.",
                               false);
     kind.format = *format;
+    if (tiles && (kind.webPage || kind.format != PictureFormat::Pdf))
+        throw MapRequestError(prefix + "tile applies to PDF maps only: it puts a map larger "
+                                       "than a PDF page may be on several pages.",
+                              false);
     const bool png = kind.format == PictureFormat::Png && !kind.webPage;
     if (scale && !png)
         throw MapRequestError(prefix +
@@ -191,10 +195,6 @@ MapFileKind checkMapFile(const std::string& path, std::optional<int> scale, bool
                                   " is out of range: use a whole number from 1 to " +
                                   std::to_string(MaxPngScale) + ".",
                               false);
-    if (tiles && (kind.webPage || kind.format != PictureFormat::Pdf))
-        throw MapRequestError(prefix + "tile applies to PDF maps only: it puts a map larger "
-                                       "than a PDF page may be on several pages.",
-                              false);
     return kind;
 }
 
@@ -204,6 +204,9 @@ void checkMapSeries(const ElementsList& list, std::optional<int> series, const s
     if (list.pathwayType() == PathwayType::TimeBased) {
         const int columns = list.tippingTimeValuesCount();
         const int asked = series.value_or(0);
+        if (columns == 0)
+            throw MapRequestError("The project has no tipping-time column to draw the map for.",
+                                  true);
         if (asked < 0 || asked >= columns)
             throw MapRequestError(
                 prefix + "series " + std::to_string(asked) + " is out of range: the project has " +

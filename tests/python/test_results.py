@@ -105,7 +105,10 @@ def test_a_map_beyond_a_pdf_page_in_tiles_equals_the_command_line(tmp_path):
     wide.write_text(text.replace("<drawingareawidth>1000</drawingareawidth>",
                                  "<drawingareawidth>24000</drawingareawidth>"), encoding="utf-8")
     run_cli("render", wide, "--out", tmp_path / "cli.pdf", "--tile")
-    vantrel.load(wide).render(tmp_path / "module.pdf", tile=True)
+    with pytest.warns(UserWarning, match="at its size on 2 pages"):
+        vantrel.load(wide).render(tmp_path / "module.pdf", tile=True)
+    with pytest.warns(UserWarning, match="% of its size"):
+        vantrel.load(wide).render(tmp_path / "smaller.pdf")
     data = (tmp_path / "module.pdf").read_bytes()
     assert data == (tmp_path / "cli.pdf").read_bytes()
     assert data.count(b"/Type /Page /") == 2
