@@ -184,6 +184,47 @@ TEST_F(ElementsListTest, LoopingAndDanglingLinksEnd)
     EXPECT_EQ(dangling.recurrentCosts(), 0);
 }
 
+// A pathway element shows the colour of the action at the end of its seconds, found for the whole
+// list at once: every change of a link, an ID or the list's members shows at once.
+TEST_F(ElementsListTest, ColoursFollowEveryChangeOfLinksIdsAndMembers)
+{
+    Element& red = list.createElement(1);
+    red.setMyColor(0xFF0000);
+    Element& blue = list.createElement(2);
+    blue.setMyColor(0x0000FF);
+    Element& p = list.createElement(3);
+    p.setMyColor(0x333333);
+    Element& q = list.createElement(4);
+    q.setMyColor(0x444444);
+    q.setCombinationSecondId(3);
+    p.setCombinationSecondId(1);
+    const auto colours = [&] {
+        return std::vector<Color>{p.myColor(), q.myColor()};
+    };
+    EXPECT_EQ(colours(), (std::vector<Color>{0xFF0000, 0xFF0000}));
+
+    p.setCombinationSecondId(2); // a link changed
+    EXPECT_EQ(colours(), (std::vector<Color>{0x0000FF, 0x0000FF}));
+    blue.setId(7); // the link now reaches nothing: p ends its own walk
+    EXPECT_EQ(colours(), (std::vector<Color>{0x333333, 0x333333}));
+    Element& green = list.createElement(2); // appended: the link reaches it
+    green.setMyColor(0x00FF00);
+    EXPECT_EQ(colours(), (std::vector<Color>{0x00FF00, 0x00FF00}));
+    green.setMyColor(0x00AA00); // a colour, not a link
+    EXPECT_EQ(colours(), (std::vector<Color>{0x00AA00, 0x00AA00}));
+    list.exchange(0, 4); // positions move
+    EXPECT_EQ(colours(), (std::vector<Color>{0x00AA00, 0x00AA00}));
+    list.deleteElement(list.indexOf(&green));
+    EXPECT_EQ(colours(), (std::vector<Color>{0x333333, 0x333333}));
+    p.setCombinationSecondId(4); // p and q continue into each other: each shows its own
+    EXPECT_EQ(colours(), (std::vector<Color>{0x333333, 0x444444}));
+    Element& into = list.createElement(5); // leads into the circle: its own too
+    into.setMyColor(0x555555);
+    into.setCombinationSecondId(3);
+    EXPECT_EQ(into.myColor(), 0x555555u);
+    EXPECT_EQ(red.myColor(), 0xFF0000u);
+}
+
 TEST_F(ElementsListTest, SharedCombinationTreesAreEvaluatedWithoutBlowingUp)
 {
     // Each level combines the previous level with itself: 2^60 colours if counted naively.

@@ -96,18 +96,14 @@ void Element::setCaption(const std::string& caption)
 
 Color Element::myColor() const
 {
-    // Follow seconds to an action. A dangling link ends at the element whose second is missing,
-    // a loop (a walk longer than the list) at the element asked.
-    const Element* e = this;
-    for (int steps = 0; !e->isPrimaryElement(); ++steps) {
-        const Element* second = e->combinationSecondElement();
-        if (!second)
-            return e->m_myColor;
-        if (steps >= m_elementsList->count())
-            return m_myColor;
-        e = second;
-    }
-    return e->m_myColor;
+    if (isPrimaryElement())
+        return m_myColor;
+    // The list finds, for every element at once, the action its seconds lead to (the element
+    // whose second is missing, or itself where they run in a circle).
+    const int position = m_elementsList->indexOf(this);
+    if (position < 0)
+        return m_myColor;
+    return m_elementsList->elements(m_elementsList->colorSourceOf(position)).m_myColor;
 }
 
 void Element::setMyColor(Color color)

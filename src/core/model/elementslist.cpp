@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/elementslist.h"
 
+#include "model/colorsources.h"
 #include "model/elementssnapshot.h"
 #include "xml/readlog.h"
 #include "xml/xmldocument.h"
@@ -45,12 +46,15 @@ void ElementsList::idsChanged()
 {
     m_idIndexValid = false;
     m_maxIdValid = false;
+    // A link to an ID reaches another element now.
+    m_colorSourcesValid = false;
 }
 
 void ElementsList::linksChanged()
 {
     m_linkIndexValid = false;
     m_dependencyIndexValid = false;
+    m_colorSourcesValid = false;
 }
 
 bool ElementsList::fitsDenseIndex(std::int32_t id) const
@@ -76,6 +80,8 @@ Element& ElementsList::createElement(std::int32_t id)
     m_elements.push_back(std::unique_ptr<Element>(new Element(id, *this)));
     const int position = count() - 1;
     m_isDirty = true;
+    // A link that reached no element may reach this one.
+    m_colorSourcesValid = false;
     // Keep the indexes current for the common case of appending.
     if (m_idIndexValid) {
         if (!m_idIndexDense) {
@@ -174,6 +180,30 @@ void ElementsList::ensureLinkIndex() const
             ++m_primaryCount;
     }
     m_linkIndexValid = true;
+}
+
+void ElementsList::ensureColorSources() const
+{
+    if (m_colorSourcesValid)
+        return;
+    std::vector<int> seconds(m_elements.size(), -1);
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        const Element& e = *m_elements[i];
+        if (!e.isPrimaryElement())
+            seconds[i] = findIndex(e.combinationSecondId());
+    }
+    m_colorSources = colorSources(
+        m_elements.size(), [&seconds](std::size_t i) { return seconds[i]; },
+        [this](std::size_t i) { return m_elements[i]->isPrimaryElement(); });
+    m_colorSourcesValid = true;
+}
+
+int ElementsList::colorSourceOf(int position) const
+{
+    if (position < 0 || position >= count())
+        return position;
+    ensureColorSources();
+    return m_colorSources[static_cast<std::size_t>(position)];
 }
 
 void ElementsList::ensureDependencyIndex() const
@@ -375,6 +405,8 @@ void ElementsList::clearElements()
     m_linkIndexValid = true;
     m_dependencyCount.reset(0);
     m_dependencyIndexValid = true;
+    m_colorSources.clear();
+    m_colorSourcesValid = false;
     m_hasMaxId = false;
     m_maxIdValid = true;
     m_isDirty = false;

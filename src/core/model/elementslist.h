@@ -127,6 +127,10 @@ public:
     int dependencyCount(std::int32_t id) const;
     double maxTippingPoint() const;
     int primaryCount() const;
+    /// The position of the element whose colour the element at `position` shows: the end of
+    /// its walk along seconds (see colorSources), found for every element at once and kept
+    /// until an ID, a link or the list changes.
+    int colorSourceOf(int position) const;
 
     /// Name of the section that holds the elements.
     static constexpr const char* PathwaysSectionName = "pathways";
@@ -158,6 +162,7 @@ private:
     void linksChanged();
     void ensureIdIndex() const;
     void ensureLinkIndex() const;
+    void ensureColorSources() const;
     void ensureDependencyIndex() const;
     bool fitsDenseIndex(std::int32_t id) const;
     /// IDs below this are indexed in plain vectors; see IdCounts.
@@ -182,6 +187,8 @@ private:
     mutable std::vector<int> m_childNumberAt;
     mutable IdCounts m_secondCount;
     mutable int m_primaryCount = 0;
+    mutable bool m_colorSourcesValid = false;
+    mutable std::vector<int> m_colorSources;
     mutable bool m_dependencyIndexValid = true;
     mutable IdCounts m_dependencyCount;
     mutable bool m_maxIdValid = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/elementssnapshot.h"
 
+#include "model/colorsources.h"
 #include "model/elementslist.h"
 #include "model/filetext.h"
 #include "model/partsfold.h"
@@ -76,40 +77,13 @@ namespace {
 
 std::vector<Color> colorsOf(const ElementsSnapshot& elements)
 {
-    // An element shows the colour of the end of its walk along seconds: an action, or the
-    // element whose second is missing. A walk that runs into a circle has no end, and its
-    // element keeps its own colour. Walks share their tails, so each row is visited once.
     const auto& rows = elements.rows;
-    const std::size_t n = rows.size();
-    constexpr int Unseen = -1;
-    constexpr int OnWalk = -2;
-    constexpr int Circle = -3;
-    std::vector<int> end(n, Unseen);
-    std::vector<std::size_t> walk;
-    for (std::size_t i = 0; i < n; ++i) {
-        walk.clear();
-        std::size_t at = i;
-        int found = Unseen;
-        while (found == Unseen) {
-            if (end[at] == OnWalk) {
-                found = Circle;
-            } else if (end[at] != Unseen) {
-                found = end[at];
-            } else if (rows[at].combinationSecondId == -1 || rows[at].secondRow < 0) {
-                found = static_cast<int>(at);
-                end[at] = found;
-            } else {
-                end[at] = OnWalk;
-                walk.push_back(at);
-                at = static_cast<std::size_t>(rows[at].secondRow);
-            }
-        }
-        for (const std::size_t w : walk)
-            end[w] = found;
-    }
-    std::vector<Color> colors(n);
-    for (std::size_t i = 0; i < n; ++i)
-        colors[i] = rows[end[i] == Circle ? i : static_cast<std::size_t>(end[i])].storedColor;
+    const std::vector<int> sources = colorSources(
+        rows.size(), [&rows](std::size_t i) { return rows[i].secondRow; },
+        [&rows](std::size_t i) { return rows[i].combinationSecondId == -1; });
+    std::vector<Color> colors(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        colors[i] = rows[static_cast<std::size_t>(sources[i])].storedColor;
     return colors;
 }
 
