@@ -453,11 +453,13 @@ void PdfSurface::beginObject(int number)
     write(std::to_string(number) + " 0 obj\n");
 }
 
-void PdfSurface::beginPage(QSize points, double unit, QPoint origin)
+void PdfSurface::beginPage(QSize points, double unit, QPointF origin)
 {
     m_pagePoints = points;
-    m_visible = QRect(origin, QSize(static_cast<int>(std::ceil(points.width() / unit)),
-                                    static_cast<int>(std::ceil(points.height() / unit))));
+    const QPoint from(static_cast<int>(std::floor(origin.x())),
+                      static_cast<int>(std::floor(origin.y())));
+    m_visible = QRect(from, QSize(static_cast<int>(std::ceil(points.width() / unit)) + 1,
+                                  static_cast<int>(std::ceil(points.height() / unit)) + 1));
     // The content's length is known only at its end; it follows as an object of its own.
     m_contentObject = beginObject();
     m_lengthObject = reserveObject();

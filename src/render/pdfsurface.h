@@ -4,7 +4,7 @@
 #include "project/bytesink.h"
 #include "vectorsurface.h"
 
-#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -41,7 +41,7 @@ public:
 
     /// Starts a page of `points` (width, height) on which a pixel of the drawing measures `unit`
     /// points and the drawing's pixel `origin` is at the top left.
-    void beginPage(QSize points, double unit, QPoint origin = {});
+    void beginPage(QSize points, double unit, QPointF origin = {});
     void endPage();
 
     /// After the last page, writes the fonts, the document's structure and its table of contents.

@@ -15,7 +15,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -27,39 +26,6 @@ constexpr const char* SvgDescription = "Drawn with Vantrel";
 constexpr double DotsPerMetre = MapDpi / 0.0254;
 
 /// A Surface painting run on a QPainter.
-/// A device that hands what is written to a sink in blocks. Qt's writers do not expect a device
-/// to throw, so a failed write is kept and thrown once the writer is done.
-class SinkDevice final : public QIODevice {
-public:
-    explicit SinkDevice(const ByteSink& sink) : m_blocks(sink) { open(QIODevice::WriteOnly); }
-    /// Hands on the rest; throws what a write met.
-    void finish()
-    {
-        if (m_error)
-            std::rethrow_exception(m_error);
-        m_blocks.flush();
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (m_error)
-            return -1;
-        try {
-            m_blocks.append(std::string_view(data, static_cast<std::size_t>(length)));
-        } catch (...) {
-            m_error = std::current_exception();
-            return -1;
-        }
-        return length;
-    }
-
-private:
-    BlockWriter m_blocks;
-    std::exception_ptr m_error;
-};
-
 QtPainting onPainter(const Painting& paint)
 {
     return [&paint](QPainter& painter) {
@@ -144,43 +110,6 @@ double pdfPageScale(QSize size)
     return largest > MaxPdfPageInches ? MaxPdfPageInches / largest : 1.0;
 }
 
-std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint)
-{
-    return producedBytes([&](const ByteSink& sink) { writePdf(size, title, paint, sink); });
-}
-
-void writePdf(QSize size, const QString& title, const QtPainting& paint, const ByteSink& sink)
-{
-    SinkDevice device(sink);
-    QPdfWriter writer(&device);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Vantrel"));
-    // A picture beyond the largest page a reader opens is drawn smaller, still in lines and
-    // text; the caller says so.
-    const double scale = pdfPageScale(size);
-    // A PDF page measures whole points; rounding up keeps the whole picture on it.
-    // Rounding up a scaled side could pass the limit by a point; it is held to it.
-    const auto side = [scale](int pixels) {
-        return static_cast<int>(
-            std::min(std::ceil(pixels * scale * 72.0 / MapDpi), MaxPdfPageInches * 72.0));
-    };
-    const QSize points(side(size.width()), side(size.height()));
-    const QPageSize page(points, QString(), QPageSize::ExactMatch);
-    if (!writer.setPageLayout(
-            QPageLayout(page, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point)))
-        throw std::runtime_error("The PDF page could not be set to the picture's size.");
-    // One unit of the painter is one pixel of the picture, as on screen.
-    writer.setResolution(MapDpi);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("The PDF document could not be started.");
-    if (scale < 1.0)
-        painter.scale(scale, scale);
-    paint(painter);
-    painter.end();
-    device.finish();
-}
-
 std::vector<QRect> pdfTiles(QSize size)
 {
     // Equal tiles, as few as keep each within the largest page.
@@ -198,19 +127,31 @@ std::vector<QRect> pdfTiles(QSize size)
     return tiles;
 }
 
+namespace {
+
+QPageSize pageSizeOf(PaperSize paper)
+{
+    return QPageSize(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+/// A page side of `pixels` drawn at `scale`, in whole points: rounding up keeps the whole picture
+/// on the page, and a scaled side, which rounding could take a point beyond the largest page, is
+/// held to it.
+int pagePoints(int pixels, double scale)
+{
+    return static_cast<int>(
+        std::min(std::ceil(pixels * scale * 72.0 / MapDpi), MaxPdfPageInches * 72.0));
+}
+
+} // namespace
+
 void writeSurfacePdf(QSize size, const Painting& paint, const QString& title, const ByteSink& sink,
                      PdfPages pages)
 {
     PdfSurface surface(title, sink);
-    // A page measures whole points; rounding up keeps the whole picture on it, and a scaled
-    // side, which rounding could take a point beyond the largest page, is held to it.
-    const auto points = [](int pixels, double scale) {
-        return static_cast<int>(
-            std::min(std::ceil(pixels * scale * 72.0 / MapDpi), MaxPdfPageInches * 72.0));
-    };
     if (pages == PdfPages::Tiled) {
         for (const QRect& tile : pdfTiles(size)) {
-            surface.beginPage(QSize(points(tile.width(), 1.0), points(tile.height(), 1.0)),
+            surface.beginPage(QSize(pagePoints(tile.width(), 1.0), pagePoints(tile.height(), 1.0)),
                               72.0 / MapDpi, tile.topLeft());
             paint(surface);
             surface.endPage();
@@ -219,7 +160,7 @@ void writeSurfacePdf(QSize size, const Painting& paint, const QString& title, co
         // A picture beyond the largest page a reader opens is drawn smaller, still in lines and
         // text; the caller says so.
         const double scale = pdfPageScale(size);
-        surface.beginPage(QSize(points(size.width(), scale), points(size.height(), scale)),
+        surface.beginPage(QSize(pagePoints(size.width(), scale), pagePoints(size.height(), scale)),
                           scale * 72.0 / MapDpi);
         paint(surface);
         surface.endPage();
@@ -244,42 +185,29 @@ std::optional<PaperSize> paperSizeOf(const std::string& name)
     return std::nullopt;
 }
 
-std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount,
-                             const std::function<void(QPainter&, int)>& paintPage)
+std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount, double scale,
+                             const std::function<void(Surface&, int)>& paintPage)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Vantrel"));
-    const QPageSize page(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
-    if (!writer.setPageLayout(
-            QPageLayout(page, QPageLayout::Portrait,
-                        QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
-                        QPageLayout::Millimeter)))
-        throw std::runtime_error("The PDF page size could not be set.");
-    writer.setResolution(MapDpi);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("The PDF document could not be started.");
-    for (int i = 0; i < pageCount; ++i) {
-        if (i > 0 && !writer.newPage())
-            throw std::runtime_error("A page could not be added to the PDF document.");
-        painter.save();
-        paintPage(painter, i);
-        painter.restore();
-    }
-    painter.end();
-    return data.toStdString();
+    return producedBytes([&](const ByteSink& sink) {
+        PdfSurface surface(title, sink);
+        const QSize page = pageSizeOf(paper).sizePoints();
+        // The drawing starts at the top left of the printable area, within the margins.
+        const double unit = scale * 72.0 / MapDpi;
+        const double margin = PageMarginMm * 72.0 / 25.4 / unit;
+        for (int i = 0; i < pageCount; ++i) {
+            surface.beginPage(page, unit, QPointF(-margin, -margin));
+            paintPage(surface, i);
+            surface.endPage();
+        }
+        surface.finish();
+    });
 }
 
 QSize paperPixels(PaperSize paper)
 {
-    const QPageLayout layout(
-        QPageSize(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4),
-        QPageLayout::Portrait, QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
-        QPageLayout::Millimeter);
+    const QPageLayout layout(pageSizeOf(paper), QPageLayout::Portrait,
+                             QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
+                             QPageLayout::Millimeter);
     return layout.paintRectPixels(MapDpi).size();
 }
 

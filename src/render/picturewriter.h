@@ -73,14 +73,6 @@ constexpr double MaxPdfPageInches = 200.0;
 /// it to MaxPdfPageInches on its longer side.
 double pdfPageScale(QSize size);
 
-/// A one-page PDF document whose page is the picture: `size` pixels at 96 DPI in points (rounded
-/// up to whole points), without margins, with `title` as its title. Lines and shapes stay
-/// vector paths, and texts stay text in embedded fonts, so they can be searched and copied.
-/// A picture beyond MaxPdfPageInches is scaled down to fit (pdfPageScale).
-std::string pdfDocument(QSize size, const QString& title, const QtPainting& paint);
-/// As pdfDocument, handed to `sink` as Qt writes it.
-void writePdf(QSize size, const QString& title, const QtPainting& paint, const ByteSink& sink);
-
 /// How a picture larger than a PDF page may be goes into a PDF document.
 enum class PdfPages {
     /// Drawn smaller on one page held to MaxPdfPageInches (pdfPageScale).
@@ -107,10 +99,11 @@ std::optional<PaperSize> paperSizeOf(const std::string& name);
 constexpr double PageMarginMm = 10.0;
 /// The printable area of a page within its margins, in pixels at 96 DPI.
 QSize paperPixels(PaperSize paper);
-/// A PDF document of `pageCount` portrait pages of `paper`; `paintPage` paints page i with one
-/// painter unit per pixel at 96 DPI from the top left of the printable area.
-std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount,
-                             const std::function<void(QPainter&, int)>& paintPage);
+/// A PDF document of `pageCount` portrait pages of `paper` (see writeSurfacePdf); `paintPage`
+/// paints page i on a surface whose pixels, `scale` times their size at 96 DPI, start at the
+/// top left of the printable area.
+std::string pagedPdfDocument(PaperSize paper, const QString& title, int pageCount, double scale,
+                             const std::function<void(Surface&, int)>& paintPage);
 
 /// The bytes of a picture in a format: PNG on white, `scale` times its size (see paintImage);
 /// EMF framed to the size, without a background; SVG and PDF with `title` as their title.

@@ -3,7 +3,6 @@
 
 #include "csv/csvwriter.h"
 #include "project/project.h"
-#include "qpaintersurface.h"
 #include "scorecard/scorecard.h"
 
 namespace vantrel {
@@ -42,13 +41,11 @@ std::string pagedCardPdf(const scorecard::ScoreCard& card, const ScoreCardLayout
         std::max(1, static_cast<int>((area.height() / scale - header) / scorecard::RowHeight));
     const std::vector<int> rows = layout.order.empty() ? card.listOrder() : layout.order;
     const int pages = std::max(1, static_cast<int>((rows.size() + perPage - 1) / perPage));
-    return pagedPdfDocument(paper, CardTitle, pages, [&](QPainter& painter, int page) {
+    return pagedPdfDocument(paper, CardTitle, pages, scale, [&](Surface& surface, int page) {
         const auto first =
             rows.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t{page} * perPage, rows.size());
         const auto last = first + std::min<std::ptrdiff_t>(perPage, rows.end() - first);
         const std::vector<int> slice(first, last);
-        painter.scale(scale, scale);
-        QPainterSurface surface(painter);
         // Drawing a slice of the rows puts the captions above it, on every page.
         card.draw(surface, layout.widths, slice);
     });
