@@ -751,7 +751,11 @@ void GraphicsFrame::userExport(QString& initialDir)
         runReportingErrors(m_context.dialogs(), this, [&] { saveWebPage(target->path); });
         return;
     }
-    const auto format = static_cast<PictureFormat>(target->format);
+    exportPicture(target->path, static_cast<PictureFormat>(target->format));
+}
+
+void GraphicsFrame::exportPicture(const QString& fileName, PictureFormat format)
+{
     int scale = 1;
     if (format == PictureFormat::Png) {
         const auto chosen = askPngScale();
@@ -767,7 +771,7 @@ void GraphicsFrame::userExport(QString& initialDir)
         pdfPages = *chosen;
     }
     runReportingErrors(m_context.dialogs(), this,
-                       [&] { savePicture(target->path, format, scale, pdfPages); });
+                       [&] { savePicture(fileName, format, scale, pdfPages); });
 }
 
 void GraphicsFrame::saveWebPage(const QString& fileName)

@@ -66,17 +66,10 @@ public:
     /// Asks for a file and exports the map; `initialDir` comes in as the folder to start in and
     /// goes out as the folder of the chosen file.
     void userExport(QString& initialDir);
-    /// Asks how many times its size a PNG of the map is drawn (see PngScaleDialog), offering the
-    /// last scale chosen; nothing when the user cancels.
-    std::optional<int> askPngScale();
-    /// For a map larger than a PDF page may be, asks whether its PDF shows it smaller on one
-    /// page or at its size on several; the one page without asking for a map that fits;
-    /// nothing when the user cancels.
-    std::optional<PdfPages> askPdfPages();
-    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size,
-    /// a PDF on the pages chosen; throws FileError on failure.
-    void savePicture(const QString& fileName, PictureFormat format, int scale = 1,
-                     PdfPages pdfPages = PdfPages::ScaledToOnePage);
+    /// Exports the map as a picture to a file already chosen: asks what the format needs (a
+    /// PNG's scale, the pages of a PDF larger than a page may be) and reports a failure; nothing
+    /// is written when the user cancels.
+    void exportPicture(const QString& fileName, PictureFormat format);
     /// Writes the map as an interactive web page, headed by the file's name, with the column and
     /// element shown here chosen first; throws FileError on failure.
     void saveWebPage(const QString& fileName);
@@ -102,6 +95,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Asks how many times its size a PNG of the map is drawn (see PngScaleDialog), offering the
+    /// last scale chosen; nothing when the user cancels.
+    std::optional<int> askPngScale();
+    /// For a map larger than a PDF page may be, asks whether its PDF shows it smaller on one
+    /// page or at its size on several; the one page without asking for a map that fits;
+    /// nothing when the user cancels.
+    std::optional<PdfPages> askPdfPages();
+    /// Writes the map as shown (series and highlight included), a PNG `scale` times its size,
+    /// a PDF on the pages chosen; throws FileError on failure.
+    void savePicture(const QString& fileName, PictureFormat format, int scale = 1,
+                     PdfPages pdfPages = PdfPages::ScaledToOnePage);
     const Project& project() const;
     const Element* selectedElement() const;
     /// The drawn map's accessible description: the selected element and its properties.

@@ -393,23 +393,7 @@ void PathwaysPage::exportSplitScreen()
         });
         return;
     }
-    const auto format = static_cast<PictureFormat>(target->format);
-    int scale = 1;
-    if (format == PictureFormat::Png) {
-        const auto chosen = m_map->askPngScale();
-        if (!chosen)
-            return;
-        scale = *chosen;
-    }
-    PdfPages pdfPages = PdfPages::ScaledToOnePage;
-    if (format == PictureFormat::Pdf) {
-        const auto chosen = m_map->askPdfPages();
-        if (!chosen)
-            return;
-        pdfPages = *chosen;
-    }
-    runReportingErrors(dialogs, this,
-                       [&] { m_map->savePicture(target->path, format, scale, pdfPages); });
+    m_map->exportPicture(target->path, static_cast<PictureFormat>(target->format));
 }
 
 } // namespace vantrel
