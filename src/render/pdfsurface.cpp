@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 #include <zlib.h>
 
 namespace vantrel {
@@ -380,6 +381,9 @@ public:
         bool embedded = false;
         std::vector<bool> used;
         std::map<unsigned, char32_t> characters;
+        /// The glyph of each character looked up so far (0 for none), so that each is looked up
+        /// once however many texts hold it.
+        std::unordered_map<char32_t, quint32> glyphOf;
         /// Advance widths in thousandths of the font size, by glyph.
         std::vector<int> widths;
     };
@@ -699,9 +703,13 @@ void PdfSurface::textOut(int x, int y, const std::string& utf8)
         // The characters each glyph stands for, so that a reader can give the text back.
         for (const uint each : text.toUcs4()) {
             const char32_t code = each;
-            const QList<quint32> found = raw.glyphIndexesForString(QString::fromUcs4(&code, 1));
-            if (found.size() == 1 && found[0] != 0 && glyphs.contains(found[0]))
-                font.characters.emplace(found[0], static_cast<char32_t>(code));
+            auto [at, isNew] = font.glyphOf.try_emplace(code, 0);
+            if (isNew) {
+                const QList<quint32> found = raw.glyphIndexesForString(QString::fromUcs4(&code, 1));
+                at->second = found.size() == 1 ? found[0] : 0;
+            }
+            if (at->second != 0 && glyphs.contains(at->second))
+                font.characters.emplace(at->second, code);
         }
         if (font.used.size() < glyphCount)
             font.used.resize(glyphCount, false);
