@@ -81,23 +81,15 @@ Layout layoutOf(const Project& project, bool monitoring)
 
 std::vector<double> recurrentCostsOfAll(const ElementsList& list, bool* circle)
 {
-    return partsfold::foldAll(
-        list.count(),
+    // Links resolved as the element resolves them.
+    return partsfold::recurrentCosts(
+        list.count(), [&list](int i) { return list.elements(i).isPrimaryElement(); },
+        [&list](int i) { return list.elements(i).combinationType() == CombinationType::Sequence; },
         [&list](int i) {
-            const Element& e = list.elements(i);
-            // Links resolved as the element resolves them.
-            const int second = list.findIndex(e.combinationSecondId());
-            if (e.combinationType() == CombinationType::Sequence)
-                return partsfold::Parts{second, -1};
-            const int pred = e.predecessorId() < 0 ? -1 : list.findIndex(e.predecessorId());
-            return partsfold::Parts{pred, second};
+            const std::int32_t id = list.elements(i).predecessorId();
+            return id < 0 ? -1 : list.findIndex(id);
         },
-        [&list](int i) -> std::optional<double> {
-            const Element& e = list.elements(i);
-            if (e.isPrimaryElement())
-                return e.storedRecurrentCosts();
-            return std::nullopt;
-        },
+        [&list](int i) { return list.findIndex(list.elements(i).combinationSecondId()); },
         [&list](int i) { return list.elements(i).storedRecurrentCosts(); }, circle);
 }
 

@@ -90,24 +90,13 @@ std::vector<Color> colorsOf(const ElementsSnapshot& elements)
 std::vector<double> recurrentCostsOf(const ElementsSnapshot& elements)
 {
     const auto& rows = elements.rows;
-    const int n = static_cast<int>(rows.size());
     const auto row = [&rows](int i) -> const ElementsSnapshot::Row& {
         return rows[static_cast<std::size_t>(i)];
     };
-    return partsfold::foldAll(
-        n,
-        [&](int i) {
-            const ElementsSnapshot::Row& e = row(i);
-            if (e.combinationType == CombinationType::Sequence)
-                return partsfold::Parts{e.secondRow, -1};
-            return partsfold::Parts{e.predecessorRow, e.secondRow};
-        },
-        [&](int i) -> std::optional<double> {
-            // An action (no second) has its own costs.
-            if (row(i).combinationSecondId == -1)
-                return row(i).storedRecurrentCosts;
-            return std::nullopt;
-        },
+    return partsfold::recurrentCosts(
+        static_cast<int>(rows.size()), [&](int i) { return row(i).combinationSecondId == -1; },
+        [&](int i) { return row(i).combinationType == CombinationType::Sequence; },
+        [&](int i) { return row(i).predecessorRow; }, [&](int i) { return row(i).secondRow; },
         [&](int i) { return row(i).storedRecurrentCosts; });
 }
 

@@ -169,5 +169,29 @@ std::vector<double> foldAll(int n, const PartsOf& parts, const Leaf& leaf, const
     return value;
 }
 
+/// Every element's recurrent costs, as Element::recurrentCosts gives them: an action's are its
+/// own (`stored(i)`), a pathway element's those of its parts, a sequence's its second's only.
+/// `predecessor(i)` and `second(i)` are the parts' positions (-1 for none); a part met again
+/// in a circle of links counts its stored costs.
+template <class IsAction, class IsSequence, class Predecessor, class Second, class Stored>
+std::vector<double> recurrentCosts(int n, const IsAction& isAction, const IsSequence& isSequence,
+                                   const Predecessor& predecessor, const Second& second,
+                                   const Stored& stored, bool* circle = nullptr)
+{
+    return foldAll(
+        n,
+        [&](int i) {
+            if (isSequence(i))
+                return Parts{second(i), -1};
+            return Parts{predecessor(i), second(i)};
+        },
+        [&](int i) -> std::optional<double> {
+            if (isAction(i))
+                return stored(i);
+            return std::nullopt;
+        },
+        stored, circle);
+}
+
 } // namespace partsfold
 } // namespace vantrel
